@@ -1,0 +1,59 @@
+// mapvane: the command-line front end of the viewer engine. People use it to inspect and convert
+// mind maps in scripts; every subcommand opens documents exactly as the desktop viewer does.
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Command {
+  std::string_view name;
+  std::string_view args;
+  std::string_view summary;
+  std::function<int(int, char**)> run;  // argc/argv after the command name
+};
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {};
+  return commands;
+}
+
+void PrintHelp(std::ostream& out) {
+  out << "Usage: mapvane [--help] [--version] COMMAND [ARGS]\n\n"
+         "Opens Mapvane mind maps and the outlines it imports, without a window.\n\n"
+         "Options:\n"
+         "  --help      show this help and exit\n"
+         "  --version   show the version and exit\n";
+  if (!Commands().empty()) {
+    out << "\nCommands:\n";
+    for (const auto& c : Commands()) {
+      std::string head = std::string(c.name) + " " + std::string(c.args);
+      out << "  " << head << std::string(head.size() < 22 ? 22 - head.size() : 1, ' ') << c.summary << "\n";
+    }
+  }
+  out << "\nErrors are printed on standard error; the exit status is then 1.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintHelp(std::cerr);
+    return 2;
+  }
+  const std::string_view first = argv[1];
+  if (first == "--help" || first == "-h") {
+    PrintHelp(std::cout);
+    return 0;
+  }
+  if (first == "--version") {
+    std::cout << "mapvane " << MV_VERSION << "\n";
+    return 0;
+  }
+  for (const auto& c : Commands())
+    if (c.name == first) return c.run(argc - 2, argv + 2);
+  std::cerr << "mapvane: unknown command '" << first << "' (see mapvane --help)\n";
+  return 2;
+}
