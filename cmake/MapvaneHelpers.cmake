@@ -25,3 +25,16 @@ function(mv_embed_resources)
     COMMENT "Embedding resources into ${ARG_TARGET}")
   add_library(${ARG_TARGET} STATIC ${out})
 endfunction()
+
+# mv_add_subdirs(): adds every direct sub-folder of the current folder that has a CMakeLists.txt.
+# Layers made of several libraries (styling/, render/, formats/) use it so that each library
+# lives in its own sub-folder.
+function(mv_add_subdirs)
+  file(GLOB _subs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _subs)
+  foreach(d IN LISTS _subs)
+    if(IS_DIRECTORY ${d} AND EXISTS ${d}/CMakeLists.txt)
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()
