@@ -148,7 +148,7 @@ TUILanguage LanguageFromLocaleName(std::string_view locale) {
   return TUILanguage::lanEN;
 }
 
-std::string_view SystemMessagesLocale() {
+std::string SystemMessagesLocale() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
     if (value != nullptr && *value != '\0') return value;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace mv {
@@ -49,7 +50,7 @@ TUILanguage LanguageFromLangId(int primary, int sublanguage);
 TUILanguage LanguageFromLocaleName(std::string_view locale);
 
 // The locale that decides messages: the first non-empty of LC_ALL, LC_MESSAGES and LANG.
-std::string_view SystemMessagesLocale();
+std::string SystemMessagesLocale();
 
 // LanguageFromLocaleName(SystemMessagesLocale()).
 TUILanguage SystemDefaultLanguage();
