@@ -1,0 +1,43 @@
+#pragma once
+// The parties a document reports to: the viewer control, the note panel (a modeless editor) and
+// the outline panel (a hierarchy listener).
+namespace mv {
+
+class TMindMap;
+class TMindMapElement;
+class TMindMapNode;
+
+// The viewer control attached to a document. Every call has a default that does nothing, so a
+// front end implements only what it shows.
+class IMindMapEditor {
+ public:
+  virtual ~IMindMapEditor() = default;
+  // Ends any in-place operation (dragging, editing) before a command changes the map.
+  virtual void EndInPlaceOperation() {}
+  virtual void ShowMap() {}
+  virtual void ScrollStateChanged() {}
+  virtual void StyleSheetChanged() {}
+  virtual void TitleChanged() {}
+  virtual void SelectionChanged() {}
+  // Repaint and update the topic tools.
+  virtual void ToolsChanged() {}
+  // Elements changed: relayout and repaint. The changed topics are in TMindMap::ChangedTopics.
+  virtual void ElementsChanged() {}
+  virtual void EnsureSelectionVisible() {}
+};
+
+class TCustomModelessEditor {
+ public:
+  virtual ~TCustomModelessEditor() = default;
+  virtual void SelectionChanged(TMindMapElement* focused) = 0;
+  virtual void NoteChanged(TMindMapNode* topic, bool hasNote) = 0;
+  virtual void EndEdit(TMindMapElement* element) = 0;
+  virtual void DocumentCleared() = 0;
+};
+
+class TCustomHierarchyListener : public TCustomModelessEditor {
+ public:
+  virtual void HierarchyChanged() = 0;
+};
+
+}  // namespace mv

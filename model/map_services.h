@@ -1,0 +1,27 @@
+#pragma once
+// Process-wide hooks through which the document reaches the layers above it (readers, layout,
+// search, style sheets). Each layer registers its hook when the program starts; a hook that is
+// not registered is simply not called, except the reader, without which nothing can be loaded.
+#include <functional>
+#include <string_view>
+
+namespace mv {
+
+class TMindMap;
+
+struct TMindMapServices {
+  // Reads a document text of the given format into the map (clears it first).
+  std::function<void(TMindMap&, std::string_view text, int format)> readDocument;
+  // Arranges the branches with nested layout modes after a hierarchy change.
+  std::function<void(TMindMap&)> nestedLayoutPass;
+  // Runs the active search again.
+  std::function<void(TMindMap&)> runSearch;
+  // Applies the style sheet with this key; an empty key means the default sheet.
+  std::function<void(TMindMap&, std::string_view key)> applyStyleSheet;
+  // Shows an error that was not raised to the caller (the application's error report).
+  std::function<void(const std::exception&)> reportError;
+};
+
+TMindMapServices& MapServices();
+
+}  // namespace mv

@@ -1,0 +1,33 @@
+#pragma once
+// A border drawn around a set of topics.
+#include <memory>
+#include <vector>
+
+#include "model/mind_map_element.h"
+
+namespace mv {
+
+class TNodeGroupStyle;
+
+class TNodeGroup final : public TMindMapElement {
+ public:
+  explicit TNodeGroup(TMindMap* map);
+  ~TNodeGroup() override;
+
+  TElementKind ElementKind() const override { return TElementKind::GroupBorder; }
+  // Members are topics owned by the map.
+  const std::vector<TMindMapNode*>& Members() const { return m_members; }
+  void AddMember(TMindMapNode* node);
+  void RemoveMember(TMindMapNode* node);
+  TNodeGroupStyle& Style() const { return *m_style; }
+  // A group is shown while at least one member is visible.
+  bool IsVisible() const override;
+  TFloatPoint GetPosition() const override;
+  void SetPosition(TFloatPoint) override {}
+
+ private:
+  std::vector<TMindMapNode*> m_members;
+  std::unique_ptr<TNodeGroupStyle> m_style;
+};
+
+}  // namespace mv
