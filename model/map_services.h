@@ -8,6 +8,7 @@
 namespace mv {
 
 class TMindMap;
+class TMindMapNode;
 
 struct TMindMapServices {
   // Reads a document text of the given format into the map (clears it first).
@@ -18,6 +19,8 @@ struct TMindMapServices {
   std::function<void(TMindMap&)> runSearch;
   // Applies the style sheet with this key; an empty key means the default sheet.
   std::function<void(TMindMap&, std::string_view key)> applyStyleSheet;
+  // Reflows a topic's text at a wrap width read from its document (greedy), when loading ends.
+  std::function<void(TMindMapNode&, int width)> applyWrapWidth;
   // Shows an error that was not raised to the caller (the application's error report).
   std::function<void(const std::exception&)> reportError;
 };

@@ -125,16 +125,12 @@ class TMindMapText final : public TContainedElement {
   bool IsNestedSequence() const override { return m_nested; }
   TTextStyle& Style() const { return *m_style; }
   void ResetStyle() override;
-  // Wrap width of the text in map units (0 = not wrapped).
-  int WrapWidth() const { return m_wrapWidth; }
-  void SetWrapWidth(int width) { m_wrapWidth = width; }
 
  private:
   std::string m_text;
   TTextFormat m_textFormat = TTextFormat::Markdown;
   bool m_nested = false;
   std::unique_ptr<TTextStyle> m_style;
-  int m_wrapWidth = 0;
 };
 
 class TMindMapImage final : public TContainedElement {

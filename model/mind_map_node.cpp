@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/map_services.h"
 #include "model/mind_map.h"
 #include "model/text_rules.h"
 #include "styling/styles/mind_map_style.h"
@@ -301,24 +302,16 @@ void TMindMapNode::SetLayoutOptions(const TLayoutOptions& options) {
 }
 
 void TMindMapNode::SetWrapWidth(int value) {
-  if (m_loading) {
-    m_pendingWrapWidth = value;
-    return;
-  }
-  value = std::max(value, 0);
-  if (value == m_wrapWidth) return;
-  m_wrapWidth = value;
-  NotifyChange(nckLayout);
+  if (m_loading) m_pendingWrapWidth = value;
 }
 
 void TMindMapNode::EndLoading() {
   if (!m_loading) return;
   m_loading = false;
-  if (m_pendingWrapWidth >= 0) {
-    m_wrapWidth = m_pendingWrapWidth;
-    m_pendingWrapWidth = -1;
-  }
   if (!m_parent && m_hidden) m_hidden = false;
+  const int width = m_pendingWrapWidth;
+  m_pendingWrapWidth = -1;
+  if (width > 0 && MapServices().applyWrapWidth) MapServices().applyWrapWidth(*this, width);
   NotifyChange(nckText | nckLayout);
 }
 

@@ -132,9 +132,9 @@ class TMindMapNode final : public TCompositeElement {
   const TLayoutOptions& EffectiveLayoutOptions() const;
   // Copies mode and options; mode "parent" removes the own options.
   void SetLayoutOptions(const TLayoutOptions& options);
-  // Wrap width in map units, 0 when the text is not wrapped.
-  int WrapWidth() const { return m_wrapWidth; }
-  // While loading the width is kept as pending and applied when loading ends.
+  // A wrap width read from a document: while loading it is kept as pending and applied (the text
+  // reflowed at that width) when loading ends. The viewer keeps no long-lived wrap state, so
+  // outside loading nothing happens.
   void SetWrapWidth(int value);
   int PendingWrapWidth() const { return m_pendingWrapWidth; }
 
@@ -185,7 +185,6 @@ class TMindMapNode final : public TCompositeElement {
   TFloatPoint m_position;
   TFloatPoint m_size{kDefaultWidth, kDefaultHeight};
   std::optional<TLayoutOptions> m_layoutOptions;
-  int m_wrapWidth = 0;
   int m_pendingWrapWidth = -1;
 
   int m_tempId = -1;
