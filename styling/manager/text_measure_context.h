@@ -1,0 +1,114 @@
+#pragma once
+// The process-wide text measuring set-up: a small image surface, a pango-cairo context on it and
+// one layout that every measurement reuses. Measured strings are cached per font, because word
+// wrapping measures the same prefixes again and again (every greedy pass of a balanced wrap).
+#include <pango/pango.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "render/draw/cairo_objects.h"
+#include "render/draw/pango_objects.h"
+
+namespace mv {
+
+// Width and height of a measured text in map units.
+struct TTextExtent {
+  double width = 0;
+  double height = 0;
+  friend bool operator==(const TTextExtent&, const TTextExtent&) = default;
+};
+
+class TTextMeasureContext {
+ public:
+  // The cache keeps two generations: when the current one holds this many entries or bytes of
+  // text, it becomes the old one, and entries found there again move back to the current one.
+  static constexpr std::size_t kCacheGenerationEntries = 32768;
+  static constexpr std::size_t kCacheGenerationBytes = std::size_t{4} << 20;
+
+  explicit TTextMeasureContext(std::size_t generationEntries = kCacheGenerationEntries,
+                               std::size_t generationBytes = kCacheGenerationBytes);
+  ~TTextMeasureContext();
+  TTextMeasureContext(const TTextMeasureContext&) = delete;
+  TTextMeasureContext& operator=(const TTextMeasureContext&) = delete;
+
+  // The set-up every text role measures with, created on first use.
+  static TTextMeasureContext& Instance();
+
+  // 96 / the resolution pango lays text out at; font sizes are multiplied by it so that map
+  // units stay pixels at 96 pixels per inch.
+  double PangoSizeFactor() const noexcept { return m_sizeFactor; }
+
+  // The id under which texts in this font are measured and cached. Equal descriptions share it.
+  std::uint32_t FontId(const PangoFontDescription* description);
+
+  // The extent of `text` in the font `fontId` without wrapping (line breaks in the text start
+  // new lines): in each direction the larger of pango's ink and logical pixel extents.
+  TTextExtent Measure(std::uint32_t fontId, std::string_view text);
+
+  void ClearCache();
+  std::size_t CachedCount() const noexcept { return m_current.size() + m_previous.size(); }
+  // Texts laid out by pango so far, that is measurements the cache did not answer.
+  std::uint64_t LayoutCount() const noexcept { return m_layoutCount; }
+
+  // True when a font family of this name is installed (ASCII case ignored).
+  bool IsFamilyInstalled(std::string_view family) const;
+
+ private:
+  struct TKey {
+    std::uint32_t font;
+    std::string text;
+  };
+  struct TKeyView {
+    std::uint32_t font;
+    std::string_view text;
+  };
+  struct THash {
+    using is_transparent = void;
+    std::size_t operator()(const TKeyView& key) const noexcept;
+    std::size_t operator()(const TKey& key) const noexcept { return (*this)(TKeyView{key.font, key.text}); }
+  };
+  struct TEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const noexcept {
+      return a.font == b.font && std::string_view(a.text) == std::string_view(b.text);
+    }
+  };
+  using TCache = std::unordered_map<TKey, TTextExtent, THash, TEqual>;
+
+  struct TFontHash {
+    std::size_t operator()(const PangoFontDescription* d) const noexcept { return pango_font_description_hash(d); }
+  };
+  struct TFontEqual {
+    bool operator()(const PangoFontDescription* a, const PangoFontDescription* b) const noexcept {
+      return pango_font_description_equal(a, b);
+    }
+  };
+
+  TTextExtent Layout(std::uint32_t fontId, std::string_view text);
+  void RotateWhenFull();
+
+  ICairoSurface m_surface;
+  ICairoContext m_context;
+  IPangoLayout m_layout;
+  double m_sizeFactor = 1.0;
+
+  std::vector<IPangoFontDescription> m_fonts;
+  std::unordered_map<const PangoFontDescription*, std::uint32_t, TFontHash, TFontEqual> m_fontIds;
+  std::uint32_t m_layoutFont = UINT32_MAX;
+
+  std::size_t m_generationEntries;
+  std::size_t m_generationBytes;
+  TCache m_current;
+  TCache m_previous;
+  std::size_t m_currentBytes = 0;
+  std::uint64_t m_layoutCount = 0;
+};
+
+}  // namespace mv
