@@ -78,8 +78,9 @@ std::map<std::string, Recipe> FlatRecipes() {
       {"camera", E("📷")},
       {"campfire",
        [](cairo_t* cr) {
-         DrawEmoji(cr, "🔥", 18, 0, 64, 70);
-         DrawEmoji(cr, "🪵", 4, 56, 92, 44);
+         DrawEmoji(cr, "🪵", -4, 36, 76, 64, {.angle = 62});
+         DrawEmoji(cr, "🪵", 28, 36, 76, 64, {.angle = -62});
+         DrawEmoji(cr, "🔥", 22, 0, 56, 70);
        }},
       {"car", E("🚗")},
       {"cat", E("🐱")},

@@ -421,6 +421,8 @@ void SwissKnife(cairo_t* cr) {
   cairo_save(cr);
   cairo_translate(cr, 50, 54);
   cairo_rotate(cr, -30 * M_PI / 180);
+  cairo_scale(cr, 0.85, 1.25);
+  cairo_translate(cr, -8, 0);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   // The blade opens from the right end, a small tool from the left one.
   cairo_move_to(cr, 18, -13);
