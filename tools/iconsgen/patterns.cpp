@@ -260,12 +260,16 @@ Texture MakeTexture(const PatternSpec& p, Rng& rng) {
   }
   if (n == "fabric_1" || n == "farmer") {
     // A plain weave: blocks alternate between threads running across and along.
-    const int cell = n == "fabric_1" ? 4 : 6;
+    // An even whole number of blocks each way keeps the weave seamless when tiled.
+    const double cell = n == "fabric_1" ? 4 : 6;
+    const auto blocks = [&](int size) { return std::max(2, 2 * static_cast<int>(std::lround(size / cell / 2))); };
+    const int bx = blocks(w), by = blocks(h);
     Field weave(w, h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const bool across = ((x / cell) + (y / cell)) % 2 == 0;
-        const double phase = (across ? y % cell : x % cell) / double(cell);
+        const double u = double(x) * bx / w, v = double(y) * by / h;
+        const bool across = (static_cast<int>(u) + static_cast<int>(v)) % 2 == 0;
+        const double phase = across ? v - std::floor(v) : u - std::floor(u);
         weave.at(x, y) = std::sin(M_PI * phase);
       }
     Texture t{weave, Fbm(w, h, w / 40, h / 40, 2, rng)};
@@ -439,9 +443,10 @@ Texture MakeTexture(const PatternSpec& p, Rng& rng) {
   if (n == "wood") {
     // Grain along the picture's height: rings bent by slow noise.
     Field bend = Fbm(w, h, 3, 2, 3, rng);
+    const double rings = std::round(w / 17.0);  // whole rings across, so the picture tiles
     Field f(w, h);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) f.at(x, y) = std::sin(2 * M_PI * (x / 17.0 + 2.2 * bend.at(x, y)));
+      for (int x = 0; x < w; ++x) f.at(x, y) = std::sin(2 * M_PI * (x * rings / w + 2.2 * bend.at(x, y)));
     f.Map([](double v) { return std::pow((v + 1) / 2, 3.0); });
     Texture t{f, Fbm(w, h, w / 3, 6, 1, rng)};
     t.levels1 = 10, t.levels2 = 4, t.a = {-40, -48, -52}, t.b = {10, 10, 8};
