@@ -37,16 +37,24 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    out << "alignas(16) const unsigned char r" << i << "[] = {";
+    // String literals with escapes compile far faster than long lists of numbers.
+    out << "alignas(16) const char r" << i << "[] =\n\"";
     for (size_t k = 0; k < data.size(); ++k) {
-      if (k % 24 == 0) out << "\n";
-      out << static_cast<unsigned>(static_cast<unsigned char>(data[k])) << ',';
+      const auto c = static_cast<unsigned char>(data[k]);
+      if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"' && c != '?') {
+        out << static_cast<char>(c);
+      } else {
+        char esc[5];
+        std::snprintf(esc, sizeof esc, "\\%03o", c);
+        out << esc;
+      }
+      if (k % 96 == 95) out << "\"\n\"";
     }
-    out << "0};\nconstexpr std::size_t n" << i << " = " << data.size() << ";\n";
+    out << "\";\nconstexpr std::size_t n" << i << " = " << data.size() << ";\n";
   }
   out << "}  // namespace\nnamespace mv::detail {\nconst EmbeddedResource kEmbeddedResources[] = {\n";
   for (size_t i = 0; i < entries.size(); ++i)
-    out << "  {\"" << entries[i].first << "\", {reinterpret_cast<const char*>(r" << i << "), n" << i << "}},\n";
+    out << "  {\"" << entries[i].first << "\", {r" << i << ", n" << i << "}},\n";
   out << "  {nullptr, {}}};\nconst std::size_t kEmbeddedResourceCount = " << entries.size() << ";\n}\n";
   std::ofstream file(argv[2], std::ios::binary);
   file << out.str();
