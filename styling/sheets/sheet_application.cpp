@@ -1,0 +1,118 @@
+#include "styling/sheets/sheet_application.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "model/map_services.h"
+#include "model/mind_map.h"
+#include "model/mind_map_node.h"
+#include "model/mind_map_relation.h"
+#include "styling/styles/node_style.h"
+#include "styling/styles/relation_style.h"
+
+namespace mv {
+
+namespace {
+
+// A topic as palette assignment sees it, with its level counted by the caller.
+class TTopicPaletteView final : public IPaletteTopic {
+ public:
+  TTopicPaletteView(TMindMapNode& topic, int level) : m_topic(topic), m_level(level) {}
+
+  int Level() const override { return m_level; }
+  int PaletteIndex() const override { return m_topic.PaletteIndex; }
+  void SetPaletteIndex(int index) override { m_topic.PaletteIndex = index; }
+  void SetPaletteColors(const TPaletteColors& colors) override {
+    m_topic.PaletteFillColor = colors.fill;
+    m_topic.PaletteStrokeColor = colors.stroke;
+    m_topic.PaletteTextColor = colors.text;
+  }
+  void SetPaletteTextColor(TColor color) override { m_topic.PaletteTextColor = color; }
+  TPaletteColors ParentEffectiveColors() const override {
+    const TMindMapNode* parent = m_topic.Parent();
+    if (parent == nullptr) return {m_topic.PaletteFillColor, m_topic.PaletteStrokeColor, m_topic.PaletteTextColor};
+    return {parent->EffectiveFillColor(), parent->EffectiveStrokeColor(), parent->EffectiveTextColor()};
+  }
+  const void* ParentIdentity() const override { return m_topic.Parent(); }
+  void ForEachSiblingPaletteIndex(const std::function<void(int)>& visit) const override {
+    if (const TMindMapNode* parent = m_topic.Parent()) {
+      for (const TMindMapNode* child : parent->Children()) visit(child->PaletteIndex);
+    }
+  }
+
+ private:
+  TMindMapNode& m_topic;
+  int m_level;
+};
+
+void ApplyAtLevel(TStyleSheet& sheet, TMindMapNode& topic, int level) {
+  if (TColorScheme* scheme = sheet.ColorScheme()) {
+    TTopicPaletteView view(topic, level);
+    scheme->ApplyToNode(view);
+  }
+  topic.Style().SetLevel(level);
+  topic.ParentRelation().Style().SetLevel(std::max(level - 1, 0));
+}
+
+// Depth first in child order, without recursion: documents may nest arbitrarily deep.
+void ApplyToTree(TStyleSheet& sheet, TMindMapNode& root, int rootLevel) {
+  std::vector<std::pair<TMindMapNode*, int>> stack{{&root, rootLevel}};
+  while (!stack.empty()) {
+    auto [topic, level] = stack.back();
+    stack.pop_back();
+    ApplyAtLevel(sheet, *topic, level);
+    const auto& children = topic->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, level + 1);
+  }
+}
+
+// Closes a scheme's assignment pass however the walk ends.
+class TAssignmentPass {
+ public:
+  explicit TAssignmentPass(TColorScheme* scheme) : m_scheme(dynamic_cast<TPalettizedColorScheme*>(scheme)) {
+    if (scheme != nullptr) scheme->ResetAssignment();
+  }
+  ~TAssignmentPass() {
+    if (m_scheme != nullptr) m_scheme->EndAssignment();
+  }
+  TAssignmentPass(const TAssignmentPass&) = delete;
+  TAssignmentPass& operator=(const TAssignmentPass&) = delete;
+
+ private:
+  TPalettizedColorScheme* m_scheme;
+};
+
+}  // namespace
+
+void ApplyStyleSheet(TStyleSheet& sheet, TMindMap& map) {
+  map.BeginUpdate();
+  try {
+    map.SetStyleSheet(sheet, sheet.Key());
+    TAssignmentPass pass(sheet.ColorScheme());
+    // Copy the list: applying never changes it, but it must not be walked while it could.
+    const std::vector<TMindMapNode*> roots = map.CentralThemes();
+    for (TMindMapNode* root : roots) ApplyToTree(sheet, *root, 0);
+  } catch (...) {
+    map.EndUpdate();
+    throw;
+  }
+  map.EndUpdate();
+}
+
+void ApplyToTopic(TStyleSheet& sheet, TMindMapNode& topic) {
+  ApplyAtLevel(sheet, topic, topic.Level());
+}
+
+void ApplyToSubtree(TStyleSheet& sheet, TMindMapNode& topic) {
+  ApplyToTree(sheet, topic, topic.Level());
+}
+
+void RegisterStyleSheetService(TStyleSheetCatalogue& catalogue) {
+  MapServices().applyStyleSheet = [&catalogue](TMindMap& map, std::string_view key) {
+    TStyleSheet* sheet = key.empty() ? catalogue.CurrentStyleSheet() : catalogue.FindStyleSheet(key);
+    if (sheet != nullptr) ApplyStyleSheet(*sheet, map);
+  };
+}
+
+}  // namespace mv

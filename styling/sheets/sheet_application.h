@@ -1,0 +1,28 @@
+#pragma once
+// Applying a style sheet to a document: the document's copy of the sheet, the palette colors of
+// every topic and the style levels of topics and their parent relations. Kept apart from the
+// catalogue so that the sheets themselves do not depend on the document model.
+#include "styling/sheets/style_catalogue.h"
+
+namespace mv {
+
+class TMindMap;
+class TMindMapNode;
+
+// Within one update bracket of the document: the document's sheet copy takes the sheet, the
+// scheme starts a new assignment pass, and every topic, depth first in child order from each
+// central theme, gets ApplyToTopic.
+void ApplyStyleSheet(TStyleSheet& sheet, TMindMap& map);
+
+// The per-topic step: palette colors from the sheet's scheme, the topic style's Level and its
+// parent relation style's Level (max(level - 1, 0)). The topic's level is counted here.
+void ApplyToTopic(TStyleSheet& sheet, TMindMapNode& topic);
+// ApplyToTopic on the topic and, depth first, on its whole subtree (after a change of the
+// topic's level or parent).
+void ApplyToSubtree(TStyleSheet& sheet, TMindMapNode& topic);
+
+// Lets documents reach the catalogue: their sheet-by-key requests apply the catalogue's sheet for
+// the key (an empty key means its current sheet).
+void RegisterStyleSheetService(TStyleSheetCatalogue& catalogue);
+
+}  // namespace mv
