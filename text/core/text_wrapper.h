@@ -85,7 +85,8 @@ class TTextParagraph {
 
   // The greedy lines at width: each line takes words while it fits (a width equal to `width`
   // fits); a word wider than width stands alone; a list item's bullet keeps its first word. With
-  // FollowsBlankLine the first line is empty.
+  // FollowsBlankLine the first line is empty. A line's end is searched, not walked to, which takes
+  // for granted that a line never gets narrower when a word is added to it.
   std::vector<std::string> GreedyLines(std::int32_t width);
 
   // The paragraph broken into lines at width, joined with CR. Balanced wrapping narrows the width
