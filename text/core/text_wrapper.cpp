@@ -214,9 +214,19 @@ double TTextParagraph::LineWidth(std::size_t a, std::size_t b) {
 }
 
 void TTextParagraph::Measure() {
+  MeasureNaturalWidth();
+  MeasureNarrowestWord();
+}
+
+void TTextParagraph::MeasureNaturalWidth() {
   const std::size_t n = WordCount();
   m_naturalWidth = n == 0 ? 0 : RoundWidth(LineWidth(0, n - 1));
+}
+
+void TTextParagraph::MeasureNarrowestWord() {
+  const std::size_t n = WordCount();
   m_narrowestWordWidth = m_naturalWidth;
+  if (n > 0 && UsesWordSums()) PrepareWordSums();
   for (std::size_t i = 0; i < n; ++i) {
     const double w = UsesWordSums() ? m_widthBefore[i + 1] - m_widthBefore[i] : MeasureString(m_scanner.Word(i));
     m_narrowestWordWidth = std::min(m_narrowestWordWidth, RoundWidth(w));
@@ -416,15 +426,26 @@ std::vector<TTextParagraph> SplitParagraphs(std::string_view text, ITextMeasurer
 TWordWrapState::TWordWrapState(std::string_view text, ITextMeasurer* measurer, double lineHeight,
                                double textExtentWidth)
     : m_minimumWidth(RoundWidth(lineHeight)), m_wrapWidth(RoundWidth(textExtentWidth)) {
-  m_maxWrapWidth = m_minWrapWidth = m_minimumWidth;
+  m_maxWrapWidth = m_minimumWidth;
   if (text.size() > kMaxWrapTextBytes) return;
   m_captured = true;
   m_paragraphs = SplitParagraphs(text, measurer);
   for (TTextParagraph& p : m_paragraphs) {
-    p.Measure();
+    p.MeasureNaturalWidth();
     m_maxWrapWidth = std::max(m_maxWrapWidth, p.NaturalWidth());
-    m_minWrapWidth = std::max(m_minWrapWidth, p.NarrowestWordWidth());
   }
+}
+
+std::int32_t TWordWrapState::MinWrapWidth() {
+  if (!m_minWrapWidth) {
+    std::int32_t w = m_minimumWidth;
+    for (TTextParagraph& p : m_paragraphs) {
+      p.MeasureNarrowestWord();
+      w = std::max(w, p.NarrowestWordWidth());
+    }
+    m_minWrapWidth = w;
+  }
+  return *m_minWrapWidth;
 }
 
 std::string TWordWrapState::WrappedText() {

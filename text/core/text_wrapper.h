@@ -81,7 +81,11 @@ class TTextParagraph {
   // Words a..b concatenated, trailing white space removed; empty when b < a or out of range.
   std::string_view Words(std::size_t a, std::size_t b) const;
 
+  // NaturalWidth and NarrowestWordWidth. The two halves can be measured apart: the narrowest word
+  // costs one measurement per word and only dragging a wrap width needs it.
   void Measure();
+  void MeasureNaturalWidth();
+  void MeasureNarrowestWord();
 
   // The greedy lines at width: each line takes words while it fits (a width equal to `width`
   // fits); a word wider than width stands alone; a list item's bullet keeps its first word. With
@@ -153,8 +157,9 @@ class TWordWrapState {
   std::int32_t MinimumWidth() const { return m_minimumWidth; }
   // The largest NaturalWidth of the paragraphs, at least MinimumWidth.
   std::int32_t MaxWrapWidth() const { return m_maxWrapWidth; }
-  // The largest NarrowestWordWidth of the paragraphs, at least MinimumWidth.
-  std::int32_t MinWrapWidth() const { return m_minWrapWidth; }
+  // The largest NarrowestWordWidth of the paragraphs, at least MinimumWidth. Measured on first use:
+  // only an editing tool that drags a wrap width asks for it.
+  std::int32_t MinWrapWidth();
   // -1 when there is no wrap width.
   std::int32_t WrapWidth() const { return m_wrapWidth; }
   bool Balanced() const { return m_balanced; }
@@ -173,7 +178,7 @@ class TWordWrapState {
   std::vector<TTextParagraph> m_paragraphs;
   std::int32_t m_minimumWidth = 0;
   std::int32_t m_maxWrapWidth = 0;
-  std::int32_t m_minWrapWidth = 0;
+  std::optional<std::int32_t> m_minWrapWidth;
   std::int32_t m_wrapWidth = -1;
   bool m_balanced = false;
   bool m_captured = false;

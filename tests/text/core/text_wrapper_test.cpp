@@ -414,6 +414,8 @@ TEST(TextParagraph, WrapMatchesThePlainRules) {
 TEST(WordWrapState, CapturesParagraphWidths) {
   TFakeMeasurer m;
   TWordWrapState s("aaaa bb\r\rcccccc d", &m, 3.0, 11.4);
+  // Creating a state measures each paragraph once; single words only when MinWrapWidth is asked.
+  EXPECT_EQ(m.Calls(), 2u);
   EXPECT_TRUE(s.Captured());
   EXPECT_EQ(s.Paragraphs().size(), 2u);
   EXPECT_EQ(s.MinimumWidth(), 3);
