@@ -140,9 +140,8 @@ TUILanguage LanguageFromLocaleName(std::string_view locale) {
   for (const auto& entry : kLocaleLanguages) {
     if (!EqualsNoCase(entry.code, language)) continue;
     if (entry.primary != kLangChinese) return LanguageFromLangId(entry.primary, 0);
-    // Taiwan, Hong Kong and Macau write Chinese in the traditional script.
-    const bool traditional =
-        EqualsNoCase(territory, "TW") || EqualsNoCase(territory, "HK") || EqualsNoCase(territory, "MO");
+    // Only Taiwan gets the traditional table, as the Windows sublanguage rule gives it.
+    const bool traditional = EqualsNoCase(territory, "TW");
     return LanguageFromLangId(kLangChinese, traditional ? kSubLangChineseTraditional : kSubLangChineseSimplified);
   }
   return TUILanguage::lanEN;
