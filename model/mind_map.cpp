@@ -65,7 +65,8 @@ void TMindMap::LoadFromText(std::string_view text, std::string_view sourceName, 
   } catch (const std::exception& e) {
     ResetAfterFailure();
     if (raiseErrors) throw;
-    if (MapServices().reportError) MapServices().reportError(e);
+    // A silent abort has nothing to show.
+    if (MapServices().reportError && !dynamic_cast<const EAbort*>(&e)) MapServices().reportError(e);
   }
 }
 
@@ -224,6 +225,78 @@ void TMindMap::DeleteTopic(TMindMapNode* topic) {
 void TMindMap::EndTopicLoading() {
   for (const auto& t : m_topics) t->EndLoading();
   for (auto* c : m_centralThemes) c->UpdateVisibility();
+}
+
+void TMindMap::AttachLoadedTopics(const std::vector<std::pair<TMindMapNode*, TMindMapNode*>>& links) {
+  // Union-find over the trees being built: each set is one tree and `top` holds its topmost
+  // topic, so "is the child above the new parent?" costs no walk up the (possibly very deep) tree.
+  std::unordered_map<const TMindMapNode*, std::size_t> slots;
+  std::vector<std::size_t> up;
+  std::vector<TMindMapNode*> top;
+  slots.reserve(links.size() * 2);
+  up.reserve(links.size() * 2);
+  top.reserve(links.size() * 2);
+  auto slotOf = [&](TMindMapNode* t) {
+    auto [it, added] = slots.try_emplace(t, up.size());
+    if (added) {
+      up.push_back(up.size());
+      // A topic met for the first time is either new (no parent yet) or was in its tree before
+      // this call; only the latter costs one walk.
+      TMindMapNode* head = t;
+      while (head->m_parent) head = head->m_parent;
+      top.push_back(head);
+    }
+    return it->second;
+  };
+  auto find = [&](std::size_t i) {
+    while (up[i] != i) {
+      up[i] = up[up[i]];
+      i = up[i];
+    }
+    return i;
+  };
+  bool attached = false;
+  for (const auto& [child, parent] : links) {
+    if (!child || !parent || child->m_parent || !child->m_loading) continue;
+    const std::size_t parentSet = find(slotOf(parent));
+    if (top[parentSet] == child) continue;  // the parent lies in the child's own branch
+    const std::size_t childSet = find(slotOf(child));
+    child->m_parent = parent;
+    parent->m_children.push_back(child);
+    up[childSet] = parentSet;
+    attached = true;
+  }
+  RebuildCentralThemes();
+  if (attached) HierarchyChanged();
+}
+
+void TMindMap::RebuildCentralThemes() {
+  m_centralThemes.clear();
+  for (const auto& t : m_topics)
+    if (!t->m_parent) m_centralThemes.push_back(t.get());
+  if (m_mainCentralTheme && m_mainCentralTheme->m_parent) {
+    m_mainCentralTheme = nullptr;
+    Changed(mcfTitle);
+  }
+}
+
+void TMindMap::RemoveInvalidCrossLinks() {
+  auto invalid = [](const TCrossLink& l) { return !l.Source() || !l.Target() || l.Source() == l.Target(); };
+  std::unordered_set<const TMindMapElement*> doomed;
+  for (const auto& l : m_crossLinks) {
+    if (!invalid(*l)) continue;
+    doomed.insert(l.get());
+    for (int i = 0; i < l->AttachedCount(); ++i) doomed.insert(&l->AttachedElements(i));
+  }
+  if (doomed.empty()) return;
+  const bool focusLost = !m_selection.empty() && doomed.count(m_selection.front()) > 0;
+  std::erase_if(m_selection, [&](TMindMapElement* e) {
+    if (!doomed.count(e)) return false;
+    e->SetSelectedFlag(false);
+    return true;
+  });
+  std::erase_if(m_crossLinks, [&](const auto& l) { return invalid(*l); });
+  Changed(focusLost ? (mcfElements | mcfSelection) : mcfElements);
 }
 
 TMindMapNode* TMindMap::FindById(int id) const {

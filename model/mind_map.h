@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/map_listeners.h"
@@ -121,6 +122,16 @@ class TMindMap {
 
   // Ends the loading state of every topic and computes visibility from the central themes.
   void EndTopicLoading();
+  // Readers: gives topics their parents in one pass, with the outcome of calling SetParent for
+  // each link in order, but in linear time. Each child must be a topic in the loading state that
+  // has no parent and no children other than those this call gives it. A link that would put a
+  // topic under itself or into its own branch is dropped: that topic stays a central theme.
+  // Children are appended in link order, then the central theme list is rebuilt.
+  void AttachLoadedTopics(const std::vector<std::pair<TMindMapNode*, TMindMapNode*>>& childParentLinks);
+  // The central theme list made anew: every topic without a parent, in topic-list order.
+  void RebuildCentralThemes();
+  // Deletes, in one pass, the cross links with a missing end or whose two ends are one topic.
+  void RemoveInvalidCrossLinks();
 
   // The first topic created whose temporary id equals id; nullptr for a negative id.
   TMindMapNode* FindById(int id) const;

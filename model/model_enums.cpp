@@ -6,6 +6,14 @@
 namespace mv {
 namespace {
 
+// Stored names are ASCII; they are compared without regard to case.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 template <typename T, size_t N>
 std::string_view NameAt(const std::array<std::string_view, N>& names, T v) {
   const auto i = static_cast<size_t>(v);
@@ -16,7 +24,7 @@ template <typename T, size_t N>
 std::optional<T> FindName(const std::array<std::string_view, N>& names, std::string_view name) {
   if (name.empty()) return std::nullopt;
   for (size_t i = 0; i < N; ++i)
-    if (SameText(names[i], name)) return static_cast<T>(i);
+    if (SameName(names[i], name)) return static_cast<T>(i);
   return std::nullopt;
 }
 
@@ -35,13 +43,6 @@ constexpr std::array<std::string_view, 7> kElementKinds = {"",          "node", 
 constexpr std::array<std::string_view, 2> kSourceTypes = {"cache", "drawing"};
 
 }  // namespace
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 std::string_view LayoutModeName(TLayoutMode v) { return NameAt(kLayoutModes, v); }
 std::string_view LayoutDirectionName(TLayoutDirection v) { return NameAt(kDirections, v); }

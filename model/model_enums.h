@@ -103,7 +103,4 @@ std::optional<TAutoNumbering> AutoNumberingFromName(std::string_view name);
 std::optional<TElementKind> ElementKindFromName(std::string_view name);
 std::optional<TImageSourceType> ImageSourceTypeFromName(std::string_view name);
 
-// ASCII case-insensitive equality, the rule for every name in documents.
-bool SameText(std::string_view a, std::string_view b);
-
 }  // namespace mv

@@ -1,6 +1,7 @@
 #include "model/node_group.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/mind_map.h"
 #include "styling/styles/node_group_style.h"
@@ -17,6 +18,12 @@ TNodeGroup::~TNodeGroup() = default;
 
 void TNodeGroup::AddMember(TMindMapNode* node) {
   if (node && std::find(m_members.begin(), m_members.end(), node) == m_members.end()) m_members.push_back(node);
+}
+
+void TNodeGroup::AddMembers(const std::vector<TMindMapNode*>& nodes) {
+  std::unordered_set<const TMindMapNode*> present(m_members.begin(), m_members.end());
+  for (TMindMapNode* node : nodes)
+    if (node && present.insert(node).second) m_members.push_back(node);
 }
 
 void TNodeGroup::RemoveMember(TMindMapNode* node) { std::erase(m_members, node); }

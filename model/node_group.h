@@ -18,6 +18,8 @@ class TNodeGroup final : public TMindMapElement {
   // Members are topics owned by the map.
   const std::vector<TMindMapNode*>& Members() const { return m_members; }
   void AddMember(TMindMapNode* node);
+  // Appends every topic that is not a member yet, in order (linear in both lists).
+  void AddMembers(const std::vector<TMindMapNode*>& nodes);
   void RemoveMember(TMindMapNode* node);
   TNodeGroupStyle& Style() const { return *m_style; }
   // A group is shown while at least one member is visible.
