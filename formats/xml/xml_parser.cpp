@@ -157,20 +157,19 @@ TXMLToken TXMLParser::Next() {
       const std::size_t e = FindOrFail("?>", p + 2, p);
       return SetToken(TXMLToken::xtInstruction, p, e + 2);
     }
-    // A tag ends at the first ">" outside double quotes; apostrophes do not protect a ">".
+    // A tag ends at the first ">" outside double quotes; apostrophes do not protect a ">". Tags are
+    // short, so a plain loop beats library searches here.
     std::size_t i = p + 1;
-    const char* gt = static_cast<const char*>(std::memchr(s + i, '>', n - i));
     for (;;) {
-      if (gt == nullptr) RaiseErrorAt(kUnterminatedElement, p);
-      const char* q = static_cast<const char*>(std::memchr(s + i, '"', static_cast<std::size_t>(gt - (s + i))));
-      if (q == nullptr) break;
-      const char* closing =
-          static_cast<const char*>(std::memchr(q + 1, '"', static_cast<std::size_t>(s + n - (q + 1))));
-      if (closing == nullptr) RaiseErrorAt(kUnterminatedElement, p);
-      i = static_cast<std::size_t>(closing + 1 - s);
-      if (closing > gt) gt = static_cast<const char*>(std::memchr(s + i, '>', n - i));
+      while (i < n && s[i] != '>' && s[i] != '"') ++i;
+      if (i >= n) RaiseErrorAt(kUnterminatedElement, p);
+      if (s[i] == '>') break;
+      ++i;
+      while (i < n && s[i] != '"') ++i;
+      if (i >= n) RaiseErrorAt(kUnterminatedElement, p);
+      ++i;
     }
-    const std::size_t e = static_cast<std::size_t>(gt - s);
+    const std::size_t e = i;
     TXMLToken kind = TXMLToken::xtStartTag;
     if (s[e - 1] == '/') {
       kind = TXMLToken::xtEmptyTag;
@@ -216,7 +215,11 @@ std::string_view TXMLParser::ParseTagImpl(std::vector<TRawAttribute>& attributes
   std::unordered_map<std::string, std::size_t> index;
   auto setName = [&](std::string_view attr) -> std::size_t {
     if (attributes.size() < 16) {
+      const unsigned char first = static_cast<unsigned char>(attr[0]);
       for (std::size_t k = 0; k < attributes.size(); ++k) {
+        // Names that start with different ASCII letters differ; most lookups end here.
+        const unsigned char other = static_cast<unsigned char>(attributes[k].name[0]);
+        if (((first | other) & 0x80) == 0 && (first | 0x20) != (other | 0x20)) continue;
         if (SameText(attributes[k].name, attr)) {
           attributes[k].value = {};
           return k;
@@ -267,15 +270,12 @@ std::string_view TXMLParser::ParseTagImpl(std::vector<TRawAttribute>& attributes
         break;
       case TState::Equals: {
         if (c != '"' && c != '\'') RaiseError(kIllegalValue);
-        const void* closing = std::memchr(t.data() + i + 1, c, n - i - 1);
-        if (closing == nullptr) RaiseError(kUnterminatedValue);
-        const std::size_t e = static_cast<std::size_t>(static_cast<const char*>(closing) - t.data());
+        std::size_t e = i + 1;
+        bool entity = false;
+        while (e < n && t[e] != c) entity |= t[e++] == '&';
+        if (e >= n) RaiseError(kUnterminatedValue);
         const std::string_view raw = t.substr(i + 1, e - i - 1);
-        if (std::memchr(raw.data(), '&', raw.size()) == nullptr) {
-          attributes[current].value = raw;
-        } else {
-          attributes[current].value = store(UnescapeXML(raw));
-        }
+        attributes[current].value = entity ? store(UnescapeXML(raw)) : raw;
         state = TState::Between;
         i = e + 1;
         break;
