@@ -1,0 +1,248 @@
+#include "render/images/image_store.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "model/mind_map.h"
+#include "render/images/icon_pictures.h"
+#include "render/images/picture_decoding.h"
+#include "render/images/stock_icons.h"
+
+namespace mv {
+namespace {
+
+constexpr std::string_view kStockIconPrefix = ".icon:";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && g_ascii_strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+std::unordered_map<const TMindMap*, TMapImageStoreBinding*>& Bindings() {
+  static std::unordered_map<const TMindMap*, TMapImageStoreBinding*> bindings;
+  return bindings;
+}
+
+// Calls visit(element) for every element attached to a topic, a parent relation or a cross link.
+template <typename F>
+void ForEachAttached(const TMindMap& map, F&& visit) {
+  auto visitAll = [&](const TCompositeElement& owner) {
+    for (int i = 0; i < owner.AttachedCount(); ++i) visit(owner.AttachedElements(i));
+  };
+  for (const auto& topic : map.Topics()) {
+    visitAll(*topic);
+    visitAll(topic->ParentRelation());
+  }
+  for (const auto& link : map.CrossLinks()) visitAll(*link);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- observers
+
+TCustomImageStoreObserver::TCustomImageStoreObserver(TCustomImageStore& store, TCallback callback)
+    : m_store(&store), m_callback(std::move(callback)) {
+  store.AddObserver(this);
+}
+
+TCustomImageStoreObserver::~TCustomImageStoreObserver() {
+  if (m_store) m_store->RemoveObserver(this);
+}
+
+// ---------------------------------------------------------------- TCustomImageStore
+
+TCustomImageStore::~TCustomImageStore() {
+  for (auto* observer : m_observers)
+    if (observer) observer->m_store = nullptr;
+}
+
+IImageSurface TCustomImageStore::GetCachedSurface(const std::string& name) {
+  if (const int i = Find(name); i >= 0) return Items(i).surface;
+  IImageSurface surface;
+  if (!name.empty() && name.front() == '.') {
+    if (StartsWithNoCase(name, kStockIconPrefix))
+      surface = StockIconStores().FindStockIcon(std::string_view(name).substr(kStockIconPrefix.size()));
+    else if (EqualsNoCase(name, ".audio-recording"))
+      surface = LoadResourcePicture("voice_memo_icon_png");
+    else if (EqualsNoCase(name, ".mapvane-icon"))
+      surface = LoadResourcePicture("mapvane_icon_128");
+  }
+  if (!surface) surface = LoadSurface(name);
+  if (!IsValidSurface(surface)) return {};
+  Add(name, surface);
+  return surface;
+}
+
+void TCustomImageStore::CopyImage(TCustomImageStore& /*source*/, const std::string& /*name*/) {}
+
+void TCustomImageStore::CopyImages(TCustomImageStore& source, const std::vector<std::string>& names) {
+  for (const auto& name : names) CopyImage(source, name);
+}
+
+std::string TCustomImageStore::GetImageFileName(const std::string& /*name*/) {
+  return {};
+}
+
+void TCustomImageStore::RemoveImage(const std::string& name) {
+  Delete(Find(name));
+  NotifyObservers(name, ickRemoved);
+}
+
+void TCustomImageStore::ClearImages() {
+  Clear();
+}
+
+bool TCustomImageStore::DrawToBitmap(const std::string& /*name*/, IImageSurface& /*bitmap*/) {
+  return false;
+}
+
+void TCustomImageStore::PurgeUnused() {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (cairo_surface_get_reference_count(Items(i).surface.get()) <= 1) Delete(i);
+}
+
+void TCustomImageStore::PurgeUnused(const std::vector<std::string>& namesInUse) {
+  const std::unordered_set<std::string_view> inUse(namesInUse.begin(), namesInUse.end());
+  for (int i = Count() - 1; i >= 0; --i) {
+    const TSurfaceCacheItem& item = Items(i);
+    if (cairo_surface_get_reference_count(item.surface.get()) <= 1 && !inUse.contains(item.name)) Delete(i);
+  }
+}
+
+int TCustomImageStore::ObserverCount() const {
+  return static_cast<int>(std::count_if(m_observers.begin(), m_observers.end(), [](auto* o) { return o != nullptr; }));
+}
+
+void TCustomImageStore::NotifyObservers(const std::string& name, TImageChangeKind kind) {
+  // Observers may come and go while they are called: a removed one leaves a gap that is closed
+  // afterwards, an added one is called from the next notification on.
+  ++m_notifying;
+  const size_t count = m_observers.size();
+  for (size_t i = 0; i < count; ++i)
+    if (auto* observer = m_observers[i]; observer && observer->m_callback) observer->m_callback(*this, name, kind);
+  if (--m_notifying == 0) std::erase(m_observers, nullptr);
+}
+
+void TCustomImageStore::AddObserver(TCustomImageStoreObserver* observer) {
+  if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) m_observers.push_back(observer);
+}
+
+void TCustomImageStore::RemoveObserver(TCustomImageStoreObserver* observer) {
+  auto it = std::find(m_observers.begin(), m_observers.end(), observer);
+  if (it == m_observers.end()) return;
+  if (m_notifying > 0)
+    *it = nullptr;
+  else
+    m_observers.erase(it);
+}
+
+// ---------------------------------------------------------------- concrete stores
+
+IImageSurface TNullImageStore::LoadSurface(const std::string& /*name*/) {
+  return {};
+}
+
+IImageSurface TViewerImageStore::LoadSurface(const std::string& /*name*/) {
+  return {};
+}
+
+bool TViewerImageStore::AddPicture(const std::string& name, std::string_view pngBytes) {
+  IImageSurface surface = DecodePicture(pngBytes);
+  if (!surface) return false;
+  const bool replaced = Find(name) >= 0;
+  Add(name, std::move(surface));
+  if (replaced) NotifyObservers(name, ickReplaced);
+  return true;
+}
+
+bool TViewerImageStore::DrawToBitmap(const std::string& name, IImageSurface& bitmap) {
+  try {
+    const int i = Find(name);
+    if (i < 0) return false;
+    cairo_surface_t* picture = Items(i).surface.get();
+    const int width = PixelWidth(Items(i).surface);
+    const int height = PixelHeight(Items(i).surface);
+    if (width <= 0 || height <= 0) return false;
+    IImageSurface target = IImageSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    CheckCairoStatus(cairo_surface_status(target.get()));
+    ICairoContext cr = ICairoContext::Adopt(cairo_create(target.get()));
+    cairo_set_source_surface(cr.get(), picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_BEST);
+    cairo_paint(cr.get());
+    CheckCairoStatus(cairo_status(cr.get()));
+    cairo_surface_flush(target.get());
+    bitmap = std::move(target);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+TNullImageStore& EmptyImageStore() {
+  static TNullImageStore store;
+  return store;
+}
+
+// ---------------------------------------------------------------- binding to a document
+
+TMapImageStoreBinding::TMapImageStoreBinding(TMindMap& map, TCustomImageStore& store)
+    : m_map(map),
+      m_store(store),
+      m_observer(store, [this](TCustomImageStore&, const std::string& name, TImageChangeKind) { StoreChanged(name); }) {
+  Bindings()[&map] = this;
+}
+
+TMapImageStoreBinding::~TMapImageStoreBinding() {
+  auto it = Bindings().find(&m_map);
+  if (it != Bindings().end() && it->second == this) Bindings().erase(it);
+}
+
+void TMapImageStoreBinding::StoreChanged(const std::string& name) {
+  m_map.BeginUpdate();
+  for (const auto& topic : m_map.Topics()) {
+    const TNodeIcon* icon = topic->Icon();
+    const TEmbeddedImage* embedded = topic->EmbeddedImage();
+    const TDiagramLink* link = topic->Link();
+    if ((icon && !icon->IsStock() && icon->ImageName() == name) || (embedded && embedded->ImageName() == name) ||
+        (link && link->ShowsThumbnail() && link->Thumbnail() == name))
+      topic->NotifyChange(nckLayout);
+  }
+  ForEachAttached(m_map, [&](TContainedElement& element) {
+    if (element.ElementKind() != TElementKind::Picture) return;
+    auto& picture = static_cast<TMindMapImage&>(element);
+    if (picture.Name() == name || picture.Thumbnail() == name) UpdatePictureSize(picture);
+  });
+  m_map.Changed(mcfElements);
+  m_map.EndUpdate();
+}
+
+TCustomImageStore& DocumentImageStore(const TMindMap* map) {
+  if (map) {
+    auto it = Bindings().find(map);
+    if (it != Bindings().end()) return it->second->Store();
+  }
+  return EmptyImageStore();
+}
+
+std::vector<std::string> CollectMapImageNames(const TMindMap& map) {
+  std::vector<std::string> names;
+  for (const auto& topic : map.Topics()) {
+    // A topic adds its own pictures and those attached to it and to its parent relation.
+    topic->CollectImageNames(names);
+  }
+  for (const auto& link : map.CrossLinks())
+    for (int i = 0; i < link->AttachedCount(); ++i) link->AttachedElements(i).CollectImageNames(names);
+  return names;
+}
+
+void PurgeUnusedPictures(const TMindMap& map) {
+  DocumentImageStore(&map).PurgeUnused(CollectMapImageNames(map));
+}
+
+}  // namespace mv
