@@ -134,6 +134,8 @@ TEST_F(BuiltInStyles, DerivedPaletteEntriesFollowTheirRule) {
 TEST_F(BuiltInStyles, GrayScalePatternSchemesTakeTheirPatterns) {
   auto* light = catalogue.FindColorScheme("gray-scale-pattern");
   auto* dark = catalogue.FindColorScheme("gray-scale-pattern.dark");
+  ASSERT_NE(light->BackgroundPattern(), nullptr);
+  ASSERT_NE(dark->BackgroundPattern(), nullptr);
   EXPECT_EQ(light->BackgroundPattern(), FindPattern(".system.dust_scratches"));
   EXPECT_EQ(dark->BackgroundPattern(), FindPattern(".system.low_contrast_linen"));
   EXPECT_EQ(catalogue.FindColorScheme("gray-scale")->BackgroundPattern(), nullptr);

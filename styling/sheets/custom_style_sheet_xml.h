@@ -1,0 +1,27 @@
+#pragma once
+// Style sheets carried inside documents: the "stylesheet" element with its "general", "style" and
+// "palette" children.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formats/xml/xml_element.h"
+#include "styling/sheets/style_catalogue.h"
+
+namespace mv {
+
+// Reads a custom sheet from a "stylesheet" element. When the catalogue already has a sheet with
+// the sheet's key, that sheet is returned and the new one discarded; otherwise the new sheet is
+// registered and returned. Exceptions pass on; the half-read sheet is discarded then.
+TStyleSheet& ReadCustomStyleSheet(const TXMLElement& element, TStyleSheetCatalogue& catalogue);
+
+// Fills a "stylesheet" element from a custom sheet (the caller writes only custom sheets).
+void WriteCustomStyleSheet(const TCustomStyleSheet& sheet, TXMLElement& element);
+
+// The "timestamp" text: "yyyy-mm-dd+hh:nn:ss" from a date-time (days since 1899-12-30, time of
+// day as fraction).
+std::string FormatStyleSheetTimestamp(double dateTime);
+// Three date and three time integers forming a valid date and time, else nothing.
+std::optional<double> ParseStyleSheetTimestamp(std::string_view text);
+
+}  // namespace mv
