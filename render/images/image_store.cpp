@@ -63,7 +63,7 @@ TCustomImageStore::~TCustomImageStore() {
 }
 
 IImageSurface TCustomImageStore::GetCachedSurface(const std::string& name) {
-  if (const int i = Find(name); i >= 0) return Items(i).surface;
+  if (IImageSurface cached = Find(name)) return cached;
   IImageSurface surface;
   if (!name.empty() && name.front() == '.') {
     if (StartsWithNoCase(name, kStockIconPrefix))
@@ -90,7 +90,7 @@ std::string TCustomImageStore::GetImageFileName(const std::string& /*name*/) {
 }
 
 void TCustomImageStore::RemoveImage(const std::string& name) {
-  Delete(Find(name));
+  Delete(name);
   NotifyObservers(name, ickRemoved);
 }
 
@@ -103,16 +103,16 @@ bool TCustomImageStore::DrawToBitmap(const std::string& /*name*/, IImageSurface&
 }
 
 void TCustomImageStore::PurgeUnused() {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (cairo_surface_get_reference_count(Items(i).surface.get()) <= 1) Delete(i);
+  DeleteIf([](const std::string&, const IImageSurface& surface) {
+    return cairo_surface_get_reference_count(surface.get()) <= 1;
+  });
 }
 
 void TCustomImageStore::PurgeUnused(const std::vector<std::string>& namesInUse) {
   const std::unordered_set<std::string_view> inUse(namesInUse.begin(), namesInUse.end());
-  for (int i = Count() - 1; i >= 0; --i) {
-    const TSurfaceCacheItem& item = Items(i);
-    if (cairo_surface_get_reference_count(item.surface.get()) <= 1 && !inUse.contains(item.name)) Delete(i);
-  }
+  DeleteIf([&](const std::string& name, const IImageSurface& surface) {
+    return cairo_surface_get_reference_count(surface.get()) <= 1 && !inUse.contains(name);
+  });
 }
 
 int TCustomImageStore::ObserverCount() const {
@@ -155,7 +155,7 @@ IImageSurface TViewerImageStore::LoadSurface(const std::string& /*name*/) {
 bool TViewerImageStore::AddPicture(const std::string& name, std::string_view pngBytes) {
   IImageSurface surface = DecodePicture(pngBytes);
   if (!surface) return false;
-  const bool replaced = Find(name) >= 0;
+  const bool replaced = Contains(name);
   Add(name, std::move(surface));
   if (replaced) NotifyObservers(name, ickReplaced);
   return true;
@@ -163,16 +163,14 @@ bool TViewerImageStore::AddPicture(const std::string& name, std::string_view png
 
 bool TViewerImageStore::DrawToBitmap(const std::string& name, IImageSurface& bitmap) {
   try {
-    const int i = Find(name);
-    if (i < 0) return false;
-    cairo_surface_t* picture = Items(i).surface.get();
-    const int width = PixelWidth(Items(i).surface);
-    const int height = PixelHeight(Items(i).surface);
+    const IImageSurface picture = Find(name);
+    const int width = PixelWidth(picture);
+    const int height = PixelHeight(picture);
     if (width <= 0 || height <= 0) return false;
     IImageSurface target = IImageSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     CheckCairoStatus(cairo_surface_status(target.get()));
     ICairoContext cr = ICairoContext::Adopt(cairo_create(target.get()));
-    cairo_set_source_surface(cr.get(), picture, 0, 0);
+    cairo_set_source_surface(cr.get(), picture.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_BEST);
     cairo_paint(cr.get());
     CheckCairoStatus(cairo_status(cr.get()));

@@ -1,43 +1,30 @@
 #include "render/images/surface_cache.h"
 
-#include <algorithm>
-
 #include "render/images/picture_decoding.h"
 #include "resources/embedded_resources.h"
 
 namespace mv {
-namespace {
-
-template <class List>
-auto LowerBound(List& items, std::string_view name) {
-  return std::lower_bound(items.begin(), items.end(), name,
-                          [](const TSurfaceCacheItem& item, std::string_view n) { return item.name < n; });
-}
-
-}  // namespace
-
 IImageSurface TNamedPngSurfaceCache::GetCachedSurface(const std::string& name) {
-  if (const int i = Find(name); i >= 0) return Items(i).surface;
+  if (auto it = m_items.find(name); it != m_items.end()) return it->second;
   IImageSurface surface = LoadSurface(name);
   if (surface) Add(name, surface);
   return surface;
 }
 
 void TNamedPngSurfaceCache::Add(std::string name, IImageSurface surface) {
-  auto it = LowerBound(m_items, name);
-  if (it != m_items.end() && it->name == name)
-    it->surface = std::move(surface);
-  else
-    m_items.insert(it, TSurfaceCacheItem{std::move(name), std::move(surface)});
+  m_items.insert_or_assign(std::move(name), std::move(surface));
 }
 
-void TNamedPngSurfaceCache::Delete(int index) {
-  if (index >= 0 && index < Count()) m_items.erase(m_items.begin() + index);
+bool TNamedPngSurfaceCache::Delete(std::string_view name) {
+  auto it = m_items.find(name);
+  if (it == m_items.end()) return false;
+  m_items.erase(it);
+  return true;
 }
 
-int TNamedPngSurfaceCache::Find(std::string_view name) const {
-  auto it = LowerBound(m_items, name);
-  return (it != m_items.end() && it->name == name) ? static_cast<int>(it - m_items.begin()) : -1;
+IImageSurface TNamedPngSurfaceCache::Find(std::string_view name) const {
+  auto it = m_items.find(name);
+  return it == m_items.end() ? IImageSurface() : it->second;
 }
 
 IImageSurface TPngResourceSurfaceCache::LoadSurface(const std::string& name) {

@@ -1,20 +1,19 @@
 #pragma once
 // Picture caches keyed by name: the base of the program's resource pictures and of every picture
-// store of a document. Each picture is decoded once per name and cache; lookups bisect a list
-// kept sorted by name (ordinal, case-sensitive).
+// store of a document. Each picture is decoded once per name and cache; lookups are logarithmic
+// in a list ordered by name (ordinal, case-sensitive).
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "render/draw/cairo_objects.h"
 
 namespace mv {
 
-struct TSurfaceCacheItem {
-  std::string name;
-  IImageSurface surface;
-};
-using TSurfaceCacheList = std::vector<TSurfaceCacheItem>;
+// Pictures by name, in ordinal (byte-wise, case-sensitive) name order. A tree rather than a
+// sorted array, so that filling a store with many pictures in any order stays n log n.
+using TSurfaceCacheList = std::map<std::string, IImageSurface, std::less<>>;
 
 class TNamedPngSurfaceCache {
  public:
@@ -29,14 +28,26 @@ class TNamedPngSurfaceCache {
   // later request tries again.
   virtual IImageSurface GetCachedSurface(const std::string& name);
 
-  // Inserts the item at its sorted place; an item of the same name is replaced.
+  // Adds the picture under the name; a picture of the same name is replaced.
   void Add(std::string name, IImageSurface surface);
-  void Delete(int index);
+  // Removes the picture of this name; false when there is none.
+  bool Delete(std::string_view name);
   void Clear() { m_items.clear(); }
-  // Index of the item with exactly this name, or -1.
-  int Find(std::string_view name) const;
+  // The cached picture of exactly this name, or none (nothing is loaded).
+  IImageSurface Find(std::string_view name) const;
+  bool Contains(std::string_view name) const { return m_items.find(name) != m_items.end(); }
   int Count() const { return static_cast<int>(m_items.size()); }
-  const TSurfaceCacheItem& Items(int index) const { return m_items[static_cast<size_t>(index)]; }
+  const TSurfaceCacheList& Items() const { return m_items; }
+
+ protected:
+  // Removes, from the last name to the first, every item for which drop(name, surface) is true.
+  template <typename F>
+  void DeleteIf(F&& drop) {
+    for (auto it = m_items.end(); it != m_items.begin();) {
+      --it;
+      if (drop(it->first, it->second)) it = m_items.erase(it);
+    }
+  }
 
  private:
   TSurfaceCacheList m_items;

@@ -29,18 +29,24 @@ class TCountingCache final : public TNamedPngSurfaceCache {
   std::map<std::string, int> loads;
 };
 
-TEST(SurfaceCache, KeepsItemsSortedByExactName) {
+TEST(SurfaceCache, KeepsItemsInOrdinalNameOrder) {
   TCountingCache cache;
-  for (const char* name : {"b", "a", "B", "ab", "a"}) cache.Add(name, SolidSurface(1, 1));
-  ASSERT_EQ(cache.Count(), 4);  // the second "a" replaced the first
-  const char* expected[] = {"B", "a", "ab", "b"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(cache.Items(i).name, expected[i]);
-  EXPECT_EQ(cache.Find("ab"), 2);
-  EXPECT_EQ(cache.Find("AB"), -1);
-  cache.Delete(0);
-  EXPECT_EQ(cache.Find("B"), -1);
-  cache.Delete(17);  // out of range: nothing
+  const IImageSurface first = SolidSurface(1, 1);
+  const IImageSurface second = SolidSurface(2, 2);
+  cache.Add("a", first);
+  for (const char* name : {"b", "B", "ab"}) cache.Add(name, SolidSurface(1, 1));
+  cache.Add("a", second);  // replaces the first "a"
+  ASSERT_EQ(cache.Count(), 4);
+  std::vector<std::string> names;
+  for (const auto& [name, surface] : cache.Items()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"B", "a", "ab", "b"}));
+  EXPECT_EQ(cache.Find("a"), second);
+  EXPECT_FALSE(cache.Find("AB"));
+  EXPECT_TRUE(cache.Delete("B"));
+  EXPECT_FALSE(cache.Delete("B"));
+  EXPECT_FALSE(cache.Contains("B"));
   EXPECT_EQ(cache.Count(), 3);
+  EXPECT_EQ(cache.loads.size(), 0u);  // Find and Add never load
 }
 
 TEST(SurfaceCache, LoadsEachNameOnceAndRetriesMisses) {
@@ -81,7 +87,7 @@ TEST(ImageStore, DotNamesGiveStockAndProgramPictures) {
   EXPECT_EQ(store.GetCachedSurface(".icon:redflag"), StockIconStores().FindStockIcon("redflag"));
   EXPECT_EQ(store.GetCachedSurface(".icon:ic8_48_bell"), ResourcePictures().GetCachedSurface("ic8_48_bell"));
   // Cached under the name as asked.
-  EXPECT_GE(store.Find(".ICON:RedFlag"), 0);
+  EXPECT_TRUE(store.Contains(".ICON:RedFlag"));
   // Unknown stock names, flat names with a capital prefix and other dot names give nothing.
   for (const char* name : {".icon:", ".icon:nothing", ".icon:IC8_48_bell", ".audio", ".mapvane-icon2", "redflag"})
     EXPECT_FALSE(store.GetCachedSurface(name)) << name;
@@ -155,15 +161,15 @@ TEST(ImageStore, PurgeDropsPicturesHeldOnlyByTheStore) {
   const IImageSurface held = store.GetCachedSurface("b");
   store.GetCachedSurface(".icon:ok");  // also held by the classic store
   store.PurgeUnused({"c"});
-  EXPECT_EQ(store.Find("a"), -1);
-  EXPECT_GE(store.Find("b"), 0);
-  EXPECT_GE(store.Find("c"), 0);
-  EXPECT_EQ(store.Find("d"), -1);
-  EXPECT_GE(store.Find(".icon:ok"), 0);
+  EXPECT_FALSE(store.Contains("a"));
+  EXPECT_TRUE(store.Contains("b"));
+  EXPECT_TRUE(store.Contains("c"));
+  EXPECT_FALSE(store.Contains("d"));
+  EXPECT_TRUE(store.Contains(".icon:ok"));
   store.PurgeUnused();  // without names: only what others hold stays
-  EXPECT_EQ(store.Find("c"), -1);
-  EXPECT_GE(store.Find("b"), 0);
-  EXPECT_GE(store.Find(".icon:ok"), 0);
+  EXPECT_FALSE(store.Contains("c"));
+  EXPECT_TRUE(store.Contains("b"));
+  EXPECT_TRUE(store.Contains(".icon:ok"));
 }
 
 TEST(ImageStore, DrawToBitmapCopiesACachedPicture) {
@@ -218,7 +224,7 @@ TEST(ImageStoreBinding, CollectedNamesKeepUsedPicturesThroughPurge) {
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   PurgeUnusedPictures(map);
   EXPECT_EQ(store.Count(), 6);
-  EXPECT_EQ(store.Find("unused"), -1);
+  EXPECT_FALSE(store.Contains("unused"));
 }
 
 TEST(ImageStoreBinding, RemovedPictureResizesFreePicturesAndRelaysTopics) {
