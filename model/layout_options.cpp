@@ -6,10 +6,14 @@ namespace mv {
 
 TLayoutDirection DefaultDirection(TLayoutMode mode) {
   switch (static_cast<TLayoutMode>(mode & 0x7F)) {
-    case lmFree: return ldManual;
-    case lmHLinear: return ldAlternatingCompact;
-    case lmMatrix: return ldBottom;
-    default: return ldAuto;
+    case lmFree:
+      return ldManual;
+    case lmHLinear:
+      return ldAlternatingCompact;
+    case lmMatrix:
+      return ldBottom;
+    default:
+      return ldAuto;
   }
 }
 
@@ -18,8 +22,10 @@ TBranchOrder DefaultBranchOrder(TLayoutMode mode) {
     case lmList:
     case lmTopDown:
     case lmHLinear:
-    case lmMatrix: return boAuto;
-    default: return boDefault;
+    case lmMatrix:
+      return boAuto;
+    default:
+      return boDefault;
   }
 }
 

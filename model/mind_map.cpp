@@ -15,8 +15,7 @@ namespace mv {
 bool TMindMapSearchData::SameAs(const TMindMapSearchData& o) const {
   if (Criteria != o.Criteria) return false;
   if ((Criteria & scText) && Text != o.Text) return false;
-  if ((Criteria & scIcon) && (SpecificIcon != o.SpecificIcon || (SpecificIcon && IconName != o.IconName)))
-    return false;
+  if ((Criteria & scIcon) && (SpecificIcon != o.SpecificIcon || (SpecificIcon && IconName != o.IconName))) return false;
   if ((Criteria & scCheckbox) && CheckboxStates != o.CheckboxStates) return false;
   if ((Criteria & scDate) && (DateMode != o.DateMode || Date != o.Date)) return false;
   return true;
@@ -337,7 +336,9 @@ TMindMapElement* TMindMap::FindByGuid(std::string_view guid) const {
   return nullptr;
 }
 
-void TMindMap::CentralThemeAdded(TMindMapNode* topic) { m_centralThemes.push_back(topic); }
+void TMindMap::CentralThemeAdded(TMindMapNode* topic) {
+  m_centralThemes.push_back(topic);
+}
 
 void TMindMap::CentralThemeRemoved(TMindMapNode* topic) {
   std::erase(m_centralThemes, topic);
@@ -350,7 +351,7 @@ void TMindMap::CentralThemeRemoved(TMindMapNode* topic) {
 // ---------------------------------------------------------------- title
 
 std::string TMindMap::AutomaticTitle() const {
-  const TMindMapNode* main = m_mainCentralTheme ? m_mainCentralTheme
+  const TMindMapNode* main = m_mainCentralTheme        ? m_mainCentralTheme
                              : m_centralThemes.empty() ? nullptr
                                                        : m_centralThemes.front();
   if (!main) return Translate("mindmap_empty_map", "Empty Mind Map");
@@ -365,7 +366,9 @@ std::string TMindMap::Title() const {
   return AutomaticTitle();
 }
 
-std::string TMindMap::TitleOneLine() const { return LineBreaksToBlanks(Title()); }
+std::string TMindMap::TitleOneLine() const {
+  return LineBreaksToBlanks(Title());
+}
 
 void TMindMap::SetCustomTitle(std::string_view text) {
   std::string title = TrimText(LineBreaksToBlanks(text));
@@ -413,11 +416,21 @@ TElementKind TMindMap::FocusedKind() const {
   return e ? e->ElementKind() : TElementKind::None;
 }
 
-TMindMapNode* TMindMap::FocusedTopic() const { return dynamic_cast<TMindMapNode*>(FocusedElement()); }
-TMindMapImage* TMindMap::FocusedPicture() const { return dynamic_cast<TMindMapImage*>(FocusedElement()); }
-TMindMapText* TMindMap::FocusedText() const { return dynamic_cast<TMindMapText*>(FocusedElement()); }
-TMindMapRelation* TMindMap::FocusedRelation() const { return dynamic_cast<TMindMapRelation*>(FocusedElement()); }
-TNodeGroup* TMindMap::FocusedGroup() const { return dynamic_cast<TNodeGroup*>(FocusedElement()); }
+TMindMapNode* TMindMap::FocusedTopic() const {
+  return dynamic_cast<TMindMapNode*>(FocusedElement());
+}
+TMindMapImage* TMindMap::FocusedPicture() const {
+  return dynamic_cast<TMindMapImage*>(FocusedElement());
+}
+TMindMapText* TMindMap::FocusedText() const {
+  return dynamic_cast<TMindMapText*>(FocusedElement());
+}
+TMindMapRelation* TMindMap::FocusedRelation() const {
+  return dynamic_cast<TMindMapRelation*>(FocusedElement());
+}
+TNodeGroup* TMindMap::FocusedGroup() const {
+  return dynamic_cast<TNodeGroup*>(FocusedElement());
+}
 
 void TMindMap::SendEndEdit() {
   TMindMapElement* focused = FocusedElement();
@@ -446,7 +459,9 @@ void TMindMap::ToggleSelect(TMindMapElement* element, bool atFront) {
     if (focused) {
       const auto a = focused->ElementKind();
       const auto b = element->ElementKind();
-      auto isRelation = [](TElementKind k) { return k == TElementKind::CrossLink || k == TElementKind::ParentRelation; };
+      auto isRelation = [](TElementKind k) {
+        return k == TElementKind::CrossLink || k == TElementKind::ParentRelation;
+      };
       if (a != b && !(isRelation(a) && isRelation(b))) {
         for (auto* e : m_selection) e->SetSelectedFlag(false);
         m_selection.clear();
@@ -487,8 +502,9 @@ std::vector<TMindMapNode*> TMindMap::SelectedRootTopics() const {
     if (slots.size() < 2 || parent == nullptr) continue;
     std::vector<TMindMapNode*> group;
     for (size_t s : slots) group.push_back(roots[s]);
-    std::stable_sort(group.begin(), group.end(),
-                     [](const TMindMapNode* a, const TMindMapNode* b) { return a->IndexInParent() < b->IndexInParent(); });
+    std::stable_sort(group.begin(), group.end(), [](const TMindMapNode* a, const TMindMapNode* b) {
+      return a->IndexInParent() < b->IndexInParent();
+    });
     for (size_t k = 0; k < slots.size(); ++k) sorted[slots[k]] = group[k];
   }
   return sorted;
@@ -763,12 +779,14 @@ void TMindMap::NotifySelectionChanged() {
 }
 
 void TMindMap::AddHierarchyListener(TCustomHierarchyListener* listener) {
-  if (listener && std::find(m_hierarchyListeners.begin(), m_hierarchyListeners.end(), listener) ==
-                      m_hierarchyListeners.end())
+  if (listener &&
+      std::find(m_hierarchyListeners.begin(), m_hierarchyListeners.end(), listener) == m_hierarchyListeners.end())
     m_hierarchyListeners.push_back(listener);
 }
 
-void TMindMap::RemoveHierarchyListener(TCustomHierarchyListener* listener) { std::erase(m_hierarchyListeners, listener); }
+void TMindMap::RemoveHierarchyListener(TCustomHierarchyListener* listener) {
+  std::erase(m_hierarchyListeners, listener);
+}
 
 std::vector<TMindMapNode*> TMindMap::TakeChangedTopics() {
   std::vector<TMindMapNode*> topics;

@@ -123,7 +123,9 @@ void TContainedElement::SetPosition(TFloatPoint p) {
   m_offset = {p.x - o.x, p.y - o.y};
 }
 
-bool TContainedElement::IsVisible() const { return m_owner == nullptr || m_owner->IsVisible(); }
+bool TContainedElement::IsVisible() const {
+  return m_owner == nullptr || m_owner->IsVisible();
+}
 
 TContainedElement* TContainedElement::NextSibling() const {
   if (!m_owner) return nullptr;
@@ -144,8 +146,7 @@ TContainedElement* TContainedElement::PreviousSibling() const {
 }
 
 TMindMapText::TMindMapText(TMindMap* map, TCompositeElement* owner)
-    : TContainedElement(map, owner),
-      m_style(std::make_unique<TTextStyle>(map ? &map->Style().TextStyle() : nullptr)) {}
+    : TContainedElement(map, owner), m_style(std::make_unique<TTextStyle>(map ? &map->Style().TextStyle() : nullptr)) {}
 
 TMindMapText::~TMindMapText() = default;
 
@@ -157,7 +158,9 @@ void TMindMapText::SetText(std::string_view text, TTextFormat format) {
   if (Owner()) Owner()->ChildChanged(*this);
 }
 
-void TMindMapText::ResetStyle() { m_style->Reset(); }
+void TMindMapText::ResetStyle() {
+  m_style->Reset();
+}
 
 TFloatRect TMindMapImage::GetBounds() const {
   const TFloatPoint p = GetPosition();

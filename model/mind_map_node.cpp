@@ -85,8 +85,7 @@ void TMindMapNode::DetachFromParent() {
 }
 
 void TMindMapNode::SetParent(TMindMapNode* parent) {
-  if (parent == m_parent && (parent || (Map() && std::find(Map()->CentralThemes().begin(),
-                                                           Map()->CentralThemes().end(),
+  if (parent == m_parent && (parent || (Map() && std::find(Map()->CentralThemes().begin(), Map()->CentralThemes().end(),
                                                            this) != Map()->CentralThemes().end())))
     return;
   // A topic cannot move into its own branch.
@@ -122,7 +121,9 @@ bool TMindMapNode::IsAncestorOf(const TMindMapNode* node) const {
   return false;
 }
 
-void TMindMapNode::UpdatePlainText() { m_plainText = DisplayText(m_text, m_textFormat); }
+void TMindMapNode::UpdatePlainText() {
+  m_plainText = DisplayText(m_text, m_textFormat);
+}
 
 void TMindMapNode::SetText(std::string_view text, TTextFormat format) {
   std::string normalized = NormalizeModelText(text);
@@ -250,7 +251,9 @@ void TMindMapNode::ClearDate() {
   if (!m_loading) NotifyChange(nckDate);
 }
 
-void TMindMapNode::ResetStyle() { m_style->Reset(); }
+void TMindMapNode::ResetStyle() {
+  m_style->Reset();
+}
 
 void TMindMapNode::ClearStyleValues(std::uint32_t mask) {
   m_style->SetValueAssigned(static_cast<TNodeStyleValues>(mask), false);

@@ -17,7 +17,9 @@ TMindMapRelation::TMindMapRelation(TMindMap* map, bool crossLink)
 
 TMindMapRelation::~TMindMapRelation() = default;
 
-void TMindMapRelation::ResetStyle() { m_style->Reset(); }
+void TMindMapRelation::ResetStyle() {
+  m_style->Reset();
+}
 
 void TMindMapRelation::ClearStyleValues(std::uint32_t mask) {
   for (int bit = 0; bit < 8; ++bit)
@@ -36,7 +38,9 @@ TFloatPoint TMindMapRelation::GetPosition() const {
 
 TParentRelation::TParentRelation(TMindMap* map, TMindMapNode* child) : TMindMapRelation(map, false), m_child(child) {}
 
-TMindMapNode* TParentRelation::SourceNode() const { return m_child->Parent(); }
+TMindMapNode* TParentRelation::SourceNode() const {
+  return m_child->Parent();
+}
 
 bool TParentRelation::IsVisible() const {
   const TMindMapNode* parent = m_child->Parent();
@@ -46,6 +50,8 @@ bool TParentRelation::IsVisible() const {
 TCrossLink::TCrossLink(TMindMap* map, TMindMapNode* source, TMindMapNode* target)
     : TMindMapRelation(map, true), m_source(source), m_target(target) {}
 
-bool TCrossLink::IsVisible() const { return m_source && m_target && m_source->Visible() && m_target->Visible(); }
+bool TCrossLink::IsVisible() const {
+  return m_source && m_target && m_source->Visible() && m_target->Visible();
+}
 
 }  // namespace mv

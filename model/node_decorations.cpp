@@ -14,7 +14,9 @@ TEmbeddedImage::TEmbeddedImage(std::string name, TMindMapNode* owner) : TCustomI
   TCustomIcon::SetScale(kDefaultScale);
 }
 
-void TEmbeddedImage::SetScale(double scale) { TCustomIcon::SetScale(std::clamp(scale, 0.5, 15.0)); }
+void TEmbeddedImage::SetScale(double scale) {
+  TCustomIcon::SetScale(std::clamp(scale, 0.5, 15.0));
+}
 
 void TDiagramLink::Set(TDiagramLinkKind kind, std::string target, std::string native, std::string element,
                        std::string bookmark, std::string thumbnail) {

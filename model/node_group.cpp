@@ -26,7 +26,9 @@ void TNodeGroup::AddMembers(const std::vector<TMindMapNode*>& nodes) {
     if (node && present.insert(node).second) m_members.push_back(node);
 }
 
-void TNodeGroup::RemoveMember(TMindMapNode* node) { std::erase(m_members, node); }
+void TNodeGroup::RemoveMember(TMindMapNode* node) {
+  std::erase(m_members, node);
+}
 
 bool TNodeGroup::IsVisible() const {
   return std::any_of(m_members.begin(), m_members.end(), [](const TMindMapNode* n) { return n->Visible(); });

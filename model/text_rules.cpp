@@ -5,7 +5,9 @@ namespace {
 
 constexpr std::string_view kLineSeparator = "\xE2\x80\xA8";  // U+2028 in UTF-8
 
-bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsTrimmed(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 }  // namespace
 

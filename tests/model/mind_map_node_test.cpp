@@ -10,7 +10,10 @@ namespace {
 TEST(MindMapNode, TextIsNormalisedToCarriageReturnsAndBlanks) {
   TMindMap map;
   TMindMapNode& t = map.CreateTopic();
-  t.SetText("a\r\nb\tc\nd\xE2\x80\xA8" "e\x01", TTextFormat::Plain);
+  t.SetText(
+      "a\r\nb\tc\nd\xE2\x80\xA8"
+      "e\x01",
+      TTextFormat::Plain);
   EXPECT_EQ(t.Text(), "a\rb c\rd\re ");
   t.SetNote("  note\r\n\t", TTextFormat::Plain);
   EXPECT_EQ(t.Note(), "note");
