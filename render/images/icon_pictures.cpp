@@ -25,7 +25,7 @@ void CutToSquare(TFloatPoint& size, TFloatPoint& cropOffset) {
 
 }  // namespace
 
-double NaturalScaleOf(const TCustomIcon& icon) {
+double GetNaturalScale(const TCustomIcon& icon) {
   if (dynamic_cast<const TEmbeddedImage*>(&icon)) return icon.Scale();
   return icon.HasScale() ? icon.Scale() * 15 / 8 : kDefaultCustomIconNaturalScale;
 }
@@ -103,7 +103,7 @@ void TIconPicture::RefreshCustom(const TCustomIcon& icon, const std::string& ima
   }
   const bool embedded = dynamic_cast<const TEmbeddedImage*>(&icon) != nullptr;
   const TCustomIconFit fit =
-      FitCustomIcon(PixelWidth(m_surface), PixelHeight(m_surface), NaturalScaleOf(icon),
+      FitCustomIcon(PixelWidth(m_surface), PixelHeight(m_surface), GetNaturalScale(icon),
                     embedded ? kEmbeddedImageSizeLimit : kCustomIconSizeLimit, paddingX, paddingY, icon.ClipShape());
   m_displaySize = fit.displaySize;
   m_cropOffset = fit.cropOffset;

@@ -3,6 +3,8 @@
 // take. The model's icon and picture objects carry names, scales and clip shapes; the pictures
 // themselves and the sizes that follow from them are worked out here, from the stock icon stores,
 // the resource pictures and the document's picture store.
+#include <string>
+
 #include "base/types.h"
 #include "model/model_enums.h"
 #include "render/draw/cairo_objects.h"
@@ -20,8 +22,6 @@ inline constexpr double kCustomIconSizeLimit = 96;
 inline constexpr double kEmbeddedImageSizeLimit = 2000;
 // Natural scale of a custom icon without a scale of its own (5/8 map unit per pixel).
 inline constexpr double kDefaultCustomIconNaturalScale = 1.171875;
-// Pixel size of the placeholder "missing_32_png".
-inline constexpr int kMissingPictureSize = 32;
 
 // The picture side of one topic icon, link icon or embedded picture: its surface, its display
 // size and, for pictures cut to a circle or square, where the cut starts. Made from the icon's
@@ -63,7 +63,7 @@ class TIconPicture {
 
 // GetNaturalScale: an embedded picture's own scale; a custom icon's scale x 15/8 when it has one,
 // else 1.171875.
-double NaturalScaleOf(const TCustomIcon& icon);
+double GetNaturalScale(const TCustomIcon& icon);
 
 // The size rule of custom icons and embedded pictures for a picture of W x H pixels.
 struct TCustomIconFit {

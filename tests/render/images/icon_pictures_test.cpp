@@ -162,15 +162,15 @@ TEST(CustomIconPicture, ScaleOperationsOfTheModel) {
   doc.AddPicture("pic", 64, 32);
   doc.topic.SetIcon("#pic");
   TCustomIcon& icon = static_cast<TCustomIcon&>(*doc.topic.Icon());
-  EXPECT_DOUBLE_EQ(NaturalScaleOf(icon), 1.171875);
+  EXPECT_DOUBLE_EQ(GetNaturalScale(icon), 1.171875);
   icon.SetScale(0.01);  // not above 0.01: no scale of its own
-  EXPECT_DOUBLE_EQ(NaturalScaleOf(icon), 1.171875);
+  EXPECT_DOUBLE_EQ(GetNaturalScale(icon), 1.171875);
   icon.SetScale(0.8);
-  EXPECT_DOUBLE_EQ(NaturalScaleOf(icon), 1.5);
+  EXPECT_DOUBLE_EQ(GetNaturalScale(icon), 1.5);
   ExpectSize(TIconPicture(icon), 51.2, 25.6);
   doc.topic.SetEmbeddedImage("pic");
   doc.topic.EmbeddedImage()->SetScale(30);  // kept at 15
-  EXPECT_DOUBLE_EQ(NaturalScaleOf(*doc.topic.EmbeddedImage()), 15);
+  EXPECT_DOUBLE_EQ(GetNaturalScale(*doc.topic.EmbeddedImage()), 15);
 }
 
 TEST(FreePictureFit, SizeRules) {
