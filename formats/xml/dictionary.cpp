@@ -287,7 +287,7 @@ void TDictionary::AssignStored(const TEntry* entries, std::uint32_t count) {
     m_items = Arena().AllocateArray<TEntry>(count);
     m_capacity = count;
   }
-  std::memcpy(static_cast<void*>(m_items), entries, sizeof(TEntry) * count);
+  if (count > 0) std::memcpy(static_cast<void*>(m_items), entries, sizeof(TEntry) * count);
   m_count = count;
 }
 

@@ -53,7 +53,7 @@ void TagDelimiters(TXMLToken token, std::size_t& prefix, std::size_t& suffix) {
 
 TXMLParser::TXMLParser(std::string_view text) : m_text(text) {
   // The text ends at the first NUL, as if the NUL terminator came early.
-  if (const void* nul = std::memchr(text.data(), 0, text.size())) {
+  if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size())) {
     m_text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
   }
   m_raw = m_text.substr(0, 0);
@@ -110,7 +110,7 @@ void TXMLParser::DecodeText(std::string_view raw) {
     m_tokenText = {};
     return;
   }
-  if (std::memchr(raw.data(), '&', raw.size()) == nullptr) {
+  if (raw.empty() || std::memchr(raw.data(), '&', raw.size()) == nullptr) {
     m_tokenText = raw;
     m_textInSource = true;
     return;

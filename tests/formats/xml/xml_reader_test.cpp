@@ -251,6 +251,20 @@ TEST(XMLReader, TreeOutlivesTheTextItWasReadFrom) {
   EXPECT_EQ(doc.RootElement()->Attributes().GetString("v"), "1");
 }
 
+TEST(XMLReader, EmptyOrBlankTextGivesAnEmptyDocument) {
+  // Found by fuzzing: an empty text reached memchr with a null pointer.
+  for (const std::string& text : {std::string(), std::string(" \r\n\t"), std::string("\0<a>", 4)}) {
+    TXMLDocument doc;
+    TXMLFiler::LoadFromText(text, doc);
+    EXPECT_EQ(doc.ChildCount(), 0);
+    TXMLFiler::LoadFromBytes(text, doc);
+    EXPECT_EQ(doc.ChildCount(), 0);
+  }
+  TXMLDocument doc;
+  TXMLFiler::LoadFromText("<?pi?>", doc);  // an instruction without attributes
+  EXPECT_EQ(doc.ChildCount(), 1);
+}
+
 TEST(XMLReader, LoadFromBytesDetectsTheByteOrderMark) {
   TXMLDocument doc;
   TXMLFiler::LoadFromBytes("\xEF\xBB\xBF<a t=\"\xC3\xA9\"/>", doc);
