@@ -1,17 +1,66 @@
 #include "styling/manager/text_measure_context.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
 #include <functional>
+#include <utility>
 
 namespace mv {
+namespace {
+
+std::uint64_t KeyHash(std::uint32_t font, std::string_view text) {
+  const std::uint64_t hash = std::hash<std::string_view>{}(text) ^ (std::uint64_t{font} * 0x9E3779B97F4A7C15ull);
+  return hash | 1;  // never 0, which marks a free slot
+}
+
+}  // namespace
+
+TTextMeasureContext::TGeneration::TGeneration(std::size_t entries, std::size_t bytes)
+    : m_slots(std::bit_ceil(2 * std::max<std::size_t>(entries, 1))),
+      m_entries(std::max<std::size_t>(entries, 1)),
+      m_bytes(std::min<std::size_t>(bytes, UINT32_MAX)) {}
+
+const TTextMeasureContext::TMeasured* TTextMeasureContext::TGeneration::Find(std::uint64_t hash, std::uint32_t font,
+                                                                             std::string_view text) const {
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = m_slots[i];
+    if (slot.hash == 0) return nullptr;
+    if (slot.hash == hash && slot.font == font && slot.length == text.size() &&
+        std::memcmp(m_texts.data() + slot.offset, text.data(), text.size()) == 0) {
+      return &slot.measured;
+    }
+  }
+}
+
+bool TTextMeasureContext::TGeneration::Insert(std::uint64_t hash, std::uint32_t font, std::string_view text,
+                                              TMeasured measured) {
+  if (m_count >= m_entries || text.size() > m_bytes - m_texts.size()) return false;
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t i = hash & mask;
+  while (m_slots[i].hash != 0) i = (i + 1) & mask;
+  m_slots[i] = {hash, font, static_cast<std::uint32_t>(m_texts.size()), static_cast<std::uint32_t>(text.size()),
+                measured};
+  m_texts.append(text);
+  ++m_count;
+  return true;
+}
+
+void TTextMeasureContext::TGeneration::Clear() {
+  if (m_count == 0) return;
+  std::fill(m_slots.begin(), m_slots.end(), TSlot{});
+  m_texts.clear();
+  m_count = 0;
+}
 
 TTextMeasureContext::TTextMeasureContext(std::size_t generationEntries, std::size_t generationBytes)
     : m_surface(ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8))),
       m_context(ICairoContext::Adopt(cairo_create(m_surface.get()))),
       m_layout(CreateLayout(m_context.get())),
-      m_generationEntries(std::max<std::size_t>(generationEntries, 1)),
-      m_generationBytes(generationBytes) {
+      m_current(generationEntries, generationBytes),
+      m_previous(generationEntries, generationBytes) {
   pango_layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_NONE);
   pango_layout_set_width(m_layout.get(), -1);
   PangoFontMap* fontMap = pango_context_get_font_map(pango_layout_get_context(m_layout.get()));
@@ -27,10 +76,6 @@ TTextMeasureContext& TTextMeasureContext::Instance() {
   return instance;
 }
 
-std::size_t TTextMeasureContext::THash::operator()(const TKeyView& key) const noexcept {
-  return std::hash<std::string_view>{}(key.text) ^ (std::size_t{key.font} * 0x9E3779B97F4A7C15ull);
-}
-
 std::uint32_t TTextMeasureContext::FontId(const PangoFontDescription* description) {
   if (auto it = m_fontIds.find(description); it != m_fontIds.end()) return it->second;
   // The set of fonts is small (the roles and the sizes and styles that documents can ask for),
@@ -42,24 +87,29 @@ std::uint32_t TTextMeasureContext::FontId(const PangoFontDescription* descriptio
 }
 
 TTextExtent TTextMeasureContext::Measure(std::uint32_t fontId, std::string_view text) {
-  const TKeyView key{fontId, text};
-  if (auto it = m_current.find(key); it != m_current.end()) return it->second;
-  if (auto it = m_previous.find(key); it != m_previous.end()) {
-    const TTextExtent extent = it->second;
-    auto node = m_previous.extract(it);
-    m_currentBytes += node.key().text.size();
-    m_current.insert(std::move(node));
-    RotateWhenFull();
-    return extent;
+  const std::uint64_t hash = KeyHash(fontId, text);
+  TMeasured measured;
+  if (const TMeasured* found = m_current.Find(hash, fontId, text)) {
+    measured = *found;
+  } else if (const TMeasured* old = m_previous.Find(hash, fontId, text)) {
+    measured = *old;
+    Remember(hash, fontId, text, measured);
+  } else {
+    measured = Layout(fontId, text);
+    Remember(hash, fontId, text, measured);
   }
-  const TTextExtent extent = Layout(fontId, text);
-  m_current.emplace(TKey{fontId, std::string(text)}, extent);
-  m_currentBytes += text.size();
-  RotateWhenFull();
-  return extent;
+  return {static_cast<double>(measured.width), static_cast<double>(measured.height)};
 }
 
-TTextExtent TTextMeasureContext::Layout(std::uint32_t fontId, std::string_view text) {
+void TTextMeasureContext::Remember(std::uint64_t hash, std::uint32_t fontId, std::string_view text,
+                                   TMeasured measured) {
+  if (m_current.Insert(hash, fontId, text, measured) || !m_current.CanHold(text)) return;
+  std::swap(m_current, m_previous);
+  m_current.Clear();
+  m_current.Insert(hash, fontId, text, measured);
+}
+
+TTextMeasureContext::TMeasured TTextMeasureContext::Layout(std::uint32_t fontId, std::string_view text) {
   PangoLayout* layout = m_layout.get();
   if (fontId != m_layoutFont && fontId < m_fonts.size()) {
     pango_layout_set_font_description(layout, m_fonts[fontId].get());
@@ -78,21 +128,12 @@ TTextExtent TTextMeasureContext::Layout(std::uint32_t fontId, std::string_view t
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, &ink, &logical);
   ++m_layoutCount;
-  return {static_cast<double>(std::max(ink.width, logical.width)),
-          static_cast<double>(std::max(ink.height, logical.height))};
-}
-
-void TTextMeasureContext::RotateWhenFull() {
-  if (m_current.size() < m_generationEntries && m_currentBytes < m_generationBytes) return;
-  m_previous = std::move(m_current);
-  m_current = TCache();
-  m_currentBytes = 0;
+  return {std::max(ink.width, logical.width), std::max(ink.height, logical.height)};
 }
 
 void TTextMeasureContext::ClearCache() {
-  m_current.clear();
-  m_previous.clear();
-  m_currentBytes = 0;
+  m_current.Clear();
+  m_previous.Clear();
 }
 
 bool TTextMeasureContext::IsFamilyInstalled(std::string_view family) const {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,7 +51,7 @@ class TTextMeasureContext {
   TTextExtent Measure(std::uint32_t fontId, std::string_view text);
 
   void ClearCache();
-  std::size_t CachedCount() const noexcept { return m_current.size() + m_previous.size(); }
+  std::size_t CachedCount() const noexcept { return m_current.Count() + m_previous.Count(); }
   // Texts laid out by pango so far, that is measurements the cache did not answer.
   std::uint64_t LayoutCount() const noexcept { return m_layoutCount; }
 
@@ -60,27 +59,38 @@ class TTextMeasureContext {
   bool IsFamilyInstalled(std::string_view family) const;
 
  private:
-  struct TKey {
-    std::uint32_t font;
-    std::string text;
+  struct TMeasured {
+    std::int32_t width;
+    std::int32_t height;
   };
-  struct TKeyView {
-    std::uint32_t font;
-    std::string_view text;
+
+  // One generation: an open-addressing table of measured texts whose characters live in one
+  // buffer, so that filling and dropping a generation allocates nothing per text.
+  class TGeneration {
+   public:
+    TGeneration(std::size_t entries, std::size_t bytes);
+    const TMeasured* Find(std::uint64_t hash, std::uint32_t font, std::string_view text) const;
+    // False when the generation is full; `text` must not be in it yet.
+    bool Insert(std::uint64_t hash, std::uint32_t font, std::string_view text, TMeasured measured);
+    void Clear();
+    std::size_t Count() const noexcept { return m_count; }
+    // False for a text longer than a whole generation holds.
+    bool CanHold(std::string_view text) const noexcept { return text.size() <= m_bytes; }
+
+   private:
+    struct TSlot {
+      std::uint64_t hash = 0;  // 0: free
+      std::uint32_t font = 0;
+      std::uint32_t offset = 0;
+      std::uint32_t length = 0;
+      TMeasured measured{};
+    };
+    std::vector<TSlot> m_slots;  // a power of two, at least twice the entries
+    std::string m_texts;
+    std::size_t m_entries;
+    std::size_t m_bytes;
+    std::size_t m_count = 0;
   };
-  struct THash {
-    using is_transparent = void;
-    std::size_t operator()(const TKeyView& key) const noexcept;
-    std::size_t operator()(const TKey& key) const noexcept { return (*this)(TKeyView{key.font, key.text}); }
-  };
-  struct TEqual {
-    using is_transparent = void;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const noexcept {
-      return a.font == b.font && std::string_view(a.text) == std::string_view(b.text);
-    }
-  };
-  using TCache = std::unordered_map<TKey, TTextExtent, THash, TEqual>;
 
   struct TFontHash {
     std::size_t operator()(const PangoFontDescription* d) const noexcept { return pango_font_description_hash(d); }
@@ -91,8 +101,8 @@ class TTextMeasureContext {
     }
   };
 
-  TTextExtent Layout(std::uint32_t fontId, std::string_view text);
-  void RotateWhenFull();
+  TMeasured Layout(std::uint32_t fontId, std::string_view text);
+  void Remember(std::uint64_t hash, std::uint32_t fontId, std::string_view text, TMeasured measured);
 
   ICairoSurface m_surface;
   ICairoContext m_context;
@@ -103,11 +113,8 @@ class TTextMeasureContext {
   std::unordered_map<const PangoFontDescription*, std::uint32_t, TFontHash, TFontEqual> m_fontIds;
   std::uint32_t m_layoutFont = UINT32_MAX;
 
-  std::size_t m_generationEntries;
-  std::size_t m_generationBytes;
-  TCache m_current;
-  TCache m_previous;
-  std::size_t m_currentBytes = 0;
+  TGeneration m_current;
+  TGeneration m_previous;
   std::uint64_t m_layoutCount = 0;
 };
 

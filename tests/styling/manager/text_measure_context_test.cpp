@@ -126,6 +126,16 @@ TEST_F(TextMeasureContextTest, CacheIsBoundedByTheBytesOfItsTexts) {
   // Four texts fill a generation; two generations are kept.
   EXPECT_LE(context.CachedCount(), 10u);
   EXPECT_GE(context.CachedCount(), 4u);
+  // A text longer than a whole generation is measured every time, and does not flush the cache.
+  const std::size_t cached = context.CachedCount();
+  const std::string huge(5000, 'x');
+  const std::uint64_t layouts = context.LayoutCount();
+  const TTextExtent first = context.Measure(font, huge);
+  EXPECT_EQ(context.Measure(font, huge), first);
+  EXPECT_EQ(context.LayoutCount(), layouts + 2);
+  EXPECT_GT(first.width, context.Measure(font, std::string(1000, 'x')).width);
+  EXPECT_GE(context.CachedCount(), 4u);
+  EXPECT_LE(context.CachedCount(), cached + 1);
 }
 
 }  // namespace
