@@ -1,5 +1,6 @@
 #include "settings_store.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace mv {
@@ -13,12 +14,25 @@ std::optional<int> ISettingsStore::ReadInteger(std::string_view key, std::string
   return value;
 }
 
+std::optional<bool> ParseStoredBool(std::string_view text) {
+  auto is = [&](std::string_view word) {
+    if (word.size() != text.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(word[i])))
+        return false;
+    return true;
+  };
+  for (std::string_view t : {"1", "True", "Yes", "Ja", "T", "-1"})
+    if (is(t)) return true;
+  for (std::string_view f : {"0", "False", "No", "Nee", "F"})
+    if (is(f)) return false;
+  return std::nullopt;
+}
+
 std::optional<bool> ISettingsStore::ReadBool(std::string_view key, std::string_view name) const {
   auto s = ReadString(key, name);
   if (!s) return std::nullopt;
-  if (*s == "True" || *s == "true" || *s == "1") return true;
-  if (*s == "False" || *s == "false" || *s == "0") return false;
-  return std::nullopt;
+  return ParseStoredBool(*s);
 }
 
 void ISettingsStore::WriteInteger(std::string_view key, std::string_view name, int value) {

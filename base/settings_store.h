@@ -10,6 +10,10 @@
 
 namespace mv {
 
+// The stored boolean encodings: true for "1", "True", "Yes", "Ja", "T", "-1"; false for "0",
+// "False", "No", "Nee", "F" (any case); nothing for any other text.
+std::optional<bool> ParseStoredBool(std::string_view text);
+
 class ISettingsStore {
  public:
   virtual ~ISettingsStore() = default;

@@ -22,4 +22,15 @@ TEST(MemorySettingsStore, TypedValuesRoundTripAndDeleteKeyRemovesSubkeys) {
   EXPECT_EQ(store.ReadString("NodeStylesOther", "Name"), "x");
 }
 
+TEST(MemorySettingsStore, BooleansReadInEveryStoredForm) {
+  TMemorySettingsStore store;
+  const std::pair<const char*, std::optional<bool>> cases[] = {
+      {"True", true}, {"yes", true}, {"JA", true}, {"t", true},    {"-1", true},  {"1", true},  {"False", false},
+      {"no", false},  {"Nee", false}, {"f", false}, {"0", false}, {"maybe", std::nullopt}, {"", std::nullopt}};
+  for (const auto& [text, expected] : cases) {
+    store.WriteString("k", "v", text);
+    EXPECT_EQ(store.ReadBool("k", "v"), expected) << text;
+  }
+}
+
 }  // namespace mv
