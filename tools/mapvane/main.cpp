@@ -1,24 +1,12 @@
 // mapvane: the command-line front end of the viewer engine. People use it to inspect and convert
 // mind maps in scripts; every subcommand opens documents exactly as the desktop viewer does.
-#include <cstring>
-#include <functional>
 #include <iostream>
+#include <string>
 #include <string_view>
-#include <vector>
+
+#include "tools/mapvane/commands.h"
 
 namespace {
-
-struct Command {
-  std::string_view name;
-  std::string_view args;
-  std::string_view summary;
-  std::function<int(int, char**)> run;  // argc/argv after the command name
-};
-
-const std::vector<Command>& Commands() {
-  static const std::vector<Command> commands = {};
-  return commands;
-}
 
 void PrintHelp(std::ostream& out) {
   out << "Usage: mapvane [--help] [--version] COMMAND [ARGS]\n\n"
@@ -26,9 +14,10 @@ void PrintHelp(std::ostream& out) {
          "Options:\n"
          "  --help      show this help and exit\n"
          "  --version   show the version and exit\n";
-  if (!Commands().empty()) {
+  const auto& commands = mv::cli::Commands();
+  if (!commands.empty()) {
     out << "\nCommands:\n";
-    for (const auto& c : Commands()) {
+    for (const auto& c : commands) {
       std::string head = std::string(c.name) + " " + std::string(c.args);
       out << "  " << head << std::string(head.size() < 22 ? 22 - head.size() : 1, ' ') << c.summary << "\n";
     }
@@ -52,7 +41,7 @@ int main(int argc, char** argv) {
     std::cout << "mapvane " << MV_VERSION << "\n";
     return 0;
   }
-  for (const auto& c : Commands())
+  for (const auto& c : mv::cli::Commands())
     if (c.name == first) return c.run(argc - 2, argv + 2);
   std::cerr << "mapvane: unknown command '" << first << "' (see mapvane --help)\n";
   return 2;

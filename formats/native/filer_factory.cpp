@@ -1,0 +1,172 @@
+#include "formats/native/filer_factory.h"
+
+#include <array>
+
+#include "base/exceptions.h"
+#include "formats/native/mvnx_reader.h"
+#include "formats/native/mvnx_writer.h"
+#include "formats/xml/xml_errors.h"
+#include "formats/xml/xml_parser.h"
+#include "formats/xml/xml_text.h"
+#include "model/map_services.h"
+#include "model/mind_map.h"
+#include "render/images/image_store.h"
+#include "styling/sheets/sheet_application.h"
+#include "styling/sheets/style_catalogue.h"
+
+namespace mv {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> kExtensions = {".mvnx", ".mvnx", ".pdf", ".png",  ".svg", ".html",
+                                                          ".txt",  ".opml", ".mm",  ".itmz", ""};
+
+// The end step of reading: runs whether Read succeeded or not, and always closes the bracket.
+void EndOfReading(TMindMap& map) {
+  try {
+    map.RebuildCentralThemes();
+    map.RemoveInvalidCrossLinks();
+    TStyleSheetCatalogue& catalogue = StyleSheetCatalogue();
+    const int index = map.StyleSheetKey().empty() ? -1 : catalogue.StyleSheetIndex(map.StyleSheetKey());
+    TStyleSheet* sheet = index >= 0 ? &catalogue.StyleSheet(index) : catalogue.CurrentStyleSheet();
+    if (sheet)
+      ApplyStyleSheet(*sheet, map);
+    else if (MapServices().applyStyleSheet)
+      MapServices().applyStyleSheet(map, map.StyleSheetKey());
+    if (map.Selection().empty())
+      if (TMindMapNode* main = map.MainCentralTheme()) map.Select(main);
+    // Ends the loading state of anything a failed read left behind and computes visibility.
+    map.EndTopicLoading();
+    if (MapServices().nestedLayoutPass) MapServices().nestedLayoutPass(map);
+  } catch (...) {
+    map.SetLoadingState(lsNone);
+    map.EndUpdate();
+    throw;
+  }
+  map.SetLoadingState(lsNone);
+  map.Changed(mcfAll);
+  map.EndUpdate();
+}
+
+}  // namespace
+
+std::string_view FormatExtension(int format) {
+  return format >= 0 && static_cast<std::size_t>(format) < kExtensions.size() ? kExtensions[format]
+                                                                              : std::string_view();
+}
+
+int FormatOfFileName(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  const std::size_t slash = fileName.find_last_of("/\\");
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return kNoFileFormat;
+  const std::string_view extension = fileName.substr(dot);
+  for (std::size_t i = 0; i < kExtensions.size(); ++i)
+    if (!kExtensions[i].empty() && SameText(kExtensions[i], extension)) return static_cast<int>(i);
+  return kNoFileFormat;
+}
+
+bool IsLegacyDiagramText(std::string_view text) {
+  try {
+    TXMLParser parser(text);
+    parser.SetKeepText(false);
+    for (;;) {
+      switch (parser.Next()) {
+        case TXMLToken::xtEnd:
+          return false;
+        case TXMLToken::xtStartTag:
+        case TXMLToken::xtEmptyTag: {
+          TDictionary attributes;
+          return SameText(parser.ParseTag(attributes), "orbwrightdiagrams");
+        }
+        default:
+          break;
+      }
+    }
+  } catch (const EOWXMLException&) {
+    return false;
+  }
+}
+
+template <typename T>
+const T* TFilerFactory::Find(const std::vector<TEntry<T>>& list, std::string_view key) {
+  for (const auto& entry : list)
+    if (SameText(entry.key, key)) return &entry.maker;
+  return nullptr;
+}
+
+std::unique_ptr<TMVMindMapReaderBase> TFilerFactory::CreateReader(TMindMap& map, std::string_view text,
+                                                                  int format) const {
+  if (text.empty()) return std::make_unique<TNullReader>(map);
+  if (format == ffNative) {
+    if (IsLegacyDiagramText(text))
+      return m_legacyReader ? m_legacyReader(map, text) : std::make_unique<TNullReader>(map);
+    return std::make_unique<TMvnxMindMapReader>(map, text);
+  }
+  const std::string_view key = FormatExtension(format);
+  if (const TReaderMaker* maker = key.empty() ? nullptr : Find(m_readers, key)) return (*maker)(map, text);
+  return std::make_unique<TNullReader>(map);
+}
+
+std::unique_ptr<TMVMindMapReaderBase> TFilerFactory::CreateParcelReader(TMindMap& map, std::string_view text) const {
+  return std::make_unique<TMvnxMindMapReader>(map, text, /*parcelMode=*/true);
+}
+
+std::unique_ptr<TMVMindMapWriterBase> TFilerFactory::CreateWriter(TMindMap& map, int format) const {
+  const std::string_view key = FormatExtension(format);
+  if (format != ffNative && !key.empty())
+    if (const TWriterMaker* maker = Find(m_writers, key)) return (*maker)(map);
+  return std::make_unique<TMvnxMindMapWriter>(map);
+}
+
+bool TFilerFactory::RegisterReader(TReaderMaker maker, int format) {
+  const std::string_view key = FormatExtension(format);
+  if (key.empty() || !maker || Find(m_readers, key)) return false;
+  m_readers.push_back({std::string(key), std::move(maker)});
+  return true;
+}
+
+bool TFilerFactory::RegisterWriter(TWriterMaker maker, int format) {
+  const std::string_view key = FormatExtension(format);
+  if (key.empty() || !maker || Find(m_writers, key)) return false;
+  m_writers.push_back({std::string(key), std::move(maker)});
+  return true;
+}
+
+TFilerFactory& FilerFactory() {
+  static TFilerFactory factory;
+  return factory;
+}
+
+void ReadDocumentText(TMindMap& map, std::string_view text, int format) {
+  const std::string identity = map.DocumentInfo().Identity;
+  map.Clear();
+  map.DocumentInfo().Identity = identity;
+  // Making the native reader parses the text: syntax errors leave before the frame opens.
+  std::unique_ptr<TMVMindMapReaderBase> reader = FilerFactory().CreateReader(map, text, format);
+  map.SetLoadingState(lsLoading);
+  map.BeginUpdate();
+  try {
+    reader->Read();
+  } catch (...) {
+    // The first failure is the one to report.
+    try {
+      EndOfReading(map);
+    } catch (...) {
+    }
+    throw;
+  }
+  EndOfReading(map);
+  reader.reset();
+  // Pictures the storage put into the map's store that no element of the document names.
+  PurgeUnusedPictures(map);
+}
+
+std::string SaveToText(TMindMap& map, int format) {
+  return FilerFactory().CreateWriter(map, format)->Write();
+}
+
+void RegisterNativeFilers() {
+  MapServices().readDocument = ReadDocumentText;
+}
+
+}  // namespace mv

@@ -1,0 +1,657 @@
+#include "formats/native/mvnx_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+#include <utility>
+
+#include "base/exceptions.h"
+#include "formats/native/style_elements.h"
+#include "formats/xml/xml_element.h"
+#include "formats/xml/xml_filer.h"
+#include "formats/xml/xml_text.h"
+#include "model/guid.h"
+#include "model/mind_map.h"
+#include "model/text_rules.h"
+#include "styling/sheets/custom_style_sheet_xml.h"
+#include "styling/sheets/sheet_application.h"
+#include "styling/sheets/style_catalogue.h"
+#include "styling/styles/mind_map_style.h"
+#include "styling/styles/node_group_style.h"
+#include "styling/styles/node_style.h"
+#include "styling/styles/text_style.h"
+#include "text/core/text_formats.h"
+#include "text/localization/translation_manager.h"
+
+namespace mv {
+
+namespace {
+
+const TXMLElement* Child(const TXMLElement& parent, const char* name) {
+  return FindElement(parent, name);
+}
+
+template <typename F>
+void ForEachElement(const TXMLElement* parent, std::string_view name, F&& visit) {
+  if (!parent) return;
+  for (const TXMLElement* child : parent->ChildNodes())
+    if (child->IsElement(name)) visit(*child);
+}
+
+std::string Str(std::string_view v) {
+  return std::string(v);
+}
+
+// Old documents keep the mode in "layout" and one combined "layout-direction"; they map onto
+// direction and branch order as far as the combination is known, else onto the mode's defaults.
+TLayoutOptions LegacyLayoutOptions(TLayoutMode mode, std::string_view directionName) {
+  TLegacyDirection legacy = (mode == lmTopDown || mode == lmMatrix) ? lgdBottom : lgdAuto;
+  if (auto d = LegacyDirectionFromName(directionName)) legacy = *d;
+  TLayoutOptions o = DefaultLayoutOptions(mode);
+  auto set = [&](TLayoutDirection direction, TBranchOrder flow) {
+    o.direction = direction;
+    o.flow = flow;
+  };
+  switch (mode) {
+    case lmStrictHorizontal:
+      if (legacy == lgdAuto) set(ldAuto, boDefault);
+      if (legacy == lgdRight) set(ldRight, boDefault);
+      if (legacy == lgdLeft) set(ldLeft, boDefault);
+      if (legacy == lgdManual) set(ldManual, boDefault);
+      break;
+    case lmStrictVertical:
+      if (legacy == lgdAuto) set(ldAuto, boDefault);
+      if (legacy == lgdTop) set(ldTop, boDefault);
+      if (legacy == lgdBottom) set(ldBottom, boDefault);
+      if (legacy == lgdManual) set(ldManual, boDefault);
+      break;
+    case lmList:
+      if (legacy == lgdAuto) set(ldAuto, boAuto);
+      if (legacy == lgdLeft) set(ldAuto, boRightToLeft);
+      if (legacy == lgdTopLtr) set(ldTop, boAuto);
+      if (legacy == lgdTopRtl) set(ldTop, boRightToLeft);
+      break;
+    case lmTopDown:
+      if (legacy == lgdTop) set(ldTop, boAuto);
+      if (legacy == lgdTopRtl) set(ldTop, boRightToLeft);
+      if (legacy == lgdBottomRtl) set(ldAuto, boRightToLeft);
+      break;
+    case lmHLinear:
+      if (legacy == lgdAuto) set(ldAlternatingCompact, boAuto);
+      if (legacy == lgdRight) set(ldAlternating, boAuto);
+      if (legacy == lgdTop) set(ldTop, boAuto);
+      if (legacy == lgdBottom) set(ldBottom, boRightToLeft);
+      break;
+    default:
+      break;
+  }
+  return o;
+}
+
+std::optional<TPictureSource> ReadSource(const TXMLElement& parent) {
+  const TXMLElement* element = Child(parent, "source");
+  if (!element) return std::nullopt;
+  const TDictionary& a = element->Attributes();
+  const auto type = ImageSourceTypeFromName(a.GetString("type"));
+  if (!type) return std::nullopt;
+  return TPictureSource{*type, Str(a.GetString("source")), Str(a.GetString("scribble"))};
+}
+
+// "images://name" (scheme in any case, non-empty rest): the legacy way to name the full picture.
+std::string_view ImagesSchemeRest(std::string_view url) {
+  constexpr std::string_view scheme = "images://";
+  if (url.size() <= scheme.size() || !SameText(url.substr(0, scheme.size()), scheme)) return {};
+  return url.substr(scheme.size());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TXMLMindMapReader
+
+TXMLMindMapReader::TXMLMindMapReader(TMindMap& map, std::string_view text)
+    : TMVMindMapReaderBase(map), m_document(std::make_unique<TXMLDocument>()) {
+  TXMLFiler::LoadFromText(text, *m_document);
+}
+
+TXMLMindMapReader::~TXMLMindMapReader() = default;
+
+// ---------------------------------------------------------------- TMvnxMindMapReader
+
+TMvnxMindMapReader::TMvnxMindMapReader(TMindMap& map, std::string_view text, bool parcelMode)
+    : TXMLMindMapReader(map, text), m_parcelMode(parcelMode) {}
+
+TMvnxMindMapReader::~TMvnxMindMapReader() = default;
+
+const TXMLElement& TMvnxMindMapReader::CheckRoot() {
+  const TXMLElement* root = Document().RootElement();
+  if (!root || !root->IsElement(kNativeRootName)) throw EAbort();
+  const TDictionary& a = root->Attributes();
+  m_docVersion = a.GetInteger("doc-version", 1);
+  if (m_docVersion < 2) {
+    m_generator = mgWin32;
+    m_generatorVersion.clear();
+  } else {
+    m_generator = GeneratorFromName(a.GetString("generator"));
+    m_generatorVersion = Str(a.GetString("gen-version"));
+  }
+  m_scale = m_generator == mgOSX ? 4.0 / 3.0 : 1.0;
+  if (m_generator != mgTouch && m_generator != mgAndroid && !SameText(Document().Name(), kNativeRootName))
+    throw EAbort();
+  return *root;
+}
+
+void TMvnxMindMapReader::Read() {
+  m_parcelMode = false;
+  const TXMLElement& root = CheckRoot();
+  const TXMLElement* mindmap = Child(root, "mindmap");
+  if (!mindmap) throw EAbort();
+  Map().DocumentInfo().VersionRead = m_docVersion;
+
+  if (const TXMLElement* meta = Child(*mindmap, "meta"))
+    ReadMeta(*meta, *mindmap);
+  else
+    ReadStyleSheet(nullptr, *mindmap);
+  ReadTopics(Child(*mindmap, "topics"));
+  EndTopicLoading();
+  ReadCrossLinks(Child(*mindmap, "relations"));
+  ReadGroups(Child(*mindmap, "node-groups"));
+  Map().RebuildCentralThemes();
+  if (TMindMapNode* main = Map().FindById(m_mainCentralThemeId); main && main->IsCentralTheme())
+    Map().SetMainCentralTheme(main);
+  RestoreSelection();
+}
+
+// ---------------------------------------------------------------- meta
+
+void TMvnxMindMapReader::ReadMeta(const TXMLElement& meta, const TXMLElement& mindmap) {
+  TMindMap& map = Map();
+  if (const TXMLElement* guid = Child(meta, "guid")) {
+    std::string value = Str(guid->Attributes().GetString("guid"));
+    map.DocumentInfo().GuidRead = IsUsableDocumentGuid(value) ? std::move(value) : NewDocumentGuid();
+  }
+  if (const TXMLElement* title = Child(meta, "title")) {
+    const TDictionary& a = title->Attributes();
+    if (a.GetBoolean("customized", false)) map.SetCustomTitle(a.GetString("text"));
+  }
+  ReadStyleSheet(Child(meta, "style"), mindmap);
+  const TXMLElement* numbering = Child(meta, "auto-numbering");
+  map.AutoNumbering =
+      numbering ? AutoNumberingFromName(numbering->Attributes().GetString("style")).value_or(anDisabled) : anDisabled;
+  const TXMLElement* rollUp = Child(meta, "auto-roll-up");
+  map.AutoRollUp = rollUp && rollUp->Attributes().GetBoolean("enabled", false);
+  if (m_generator == mgWin32)
+    if (const TXMLElement* scroll = Child(meta, "scrollstate")) ReadScrollState(*scroll);
+  if (const TXMLElement* selection = Child(meta, "selection")) m_selection = ReadSelectionParcel(*selection);
+  if (const TXMLElement* main = Child(meta, "main-centraltheme"))
+    m_mainCentralThemeId = main->Attributes().GetInteger("id", 0);
+}
+
+void TMvnxMindMapReader::ReadStyleSheet(const TXMLElement* style, const TXMLElement& mindmap) {
+  TMindMap& map = Map();
+  const std::string key = style ? Str(style->Attributes().GetString("key")) : std::string();
+  TStyleSheetCatalogue& catalogue = StyleSheetCatalogue();
+  TStyleSheet* sheet = nullptr;
+  if (const TXMLElement* custom = Child(mindmap, "stylesheet")) {
+    // A sheet that cannot be read counts as absent: the key decides then.
+    try {
+      sheet = &ReadCustomStyleSheet(*custom, catalogue);
+    } catch (const std::exception&) {
+      sheet = nullptr;
+    }
+    // A sheet without a key could not be found again by the document's key.
+    if (sheet && sheet->Key().empty()) sheet = nullptr;
+  }
+  if (!sheet) {
+    const int index = key.empty() ? -1 : catalogue.StyleSheetIndex(key);
+    sheet = index >= 0 ? &catalogue.StyleSheet(index) : catalogue.CurrentStyleSheet();
+  }
+  if (sheet)
+    map.SetStyleSheet(*sheet, sheet->Key());
+  else
+    map.SetStyleSheet(TLeveledMindMapStyle(), key);  // no catalogue: keep at least the key
+  if (style) ReadMapStyleOverrides(*style, map.Style());
+}
+
+void TMvnxMindMapReader::ReadScrollState(const TXMLElement& element) {
+  const TDictionary& a = element.Attributes();
+  TScrollState& state = Map().ScrollState();
+  state.Zoom = a.GetInteger("zoom", 100);
+  double x = 0;
+  double y = 0;
+  state.Valid = TextToFloat(a.GetString("x"), x) && TextToFloat(a.GetString("y"), y);
+  if (state.Valid) {
+    state.X = std::nearbyint(x);
+    state.Y = std::nearbyint(y);
+  }
+  Map().Changed(mcfScrollState);
+}
+
+TSelectionParcel ReadSelectionParcel(const TXMLElement& element) {
+  const TDictionary& a = element.Attributes();
+  TSelectionParcel p;
+  p.kind = ElementKindFromName(a.GetString("type")).value_or(TElementKind::None);
+  p.guid = Str(a.GetString("guid"));
+  p.ownerKind = ElementKindFromName(a.GetString("container-type")).value_or(TElementKind::None);
+  p.isAttached = p.kind == TElementKind::Picture || p.kind == TElementKind::FreeText;
+  p.ownerIndex = a.GetInteger("child-index", a.GetInteger("image", -1));
+  p.sourceId = a.GetInteger("source", -1);
+  p.topicId = a.GetInteger("id", -1);
+  return p;
+}
+
+// ---------------------------------------------------------------- topics
+
+void TMvnxMindMapReader::ReadTopics(const TXMLElement* topics) {
+  // Ids are local to one text: topics already in the map must never match them.
+  for (const auto& t : Map().Topics()) {
+    t->SetTempId(-100);
+    t->TempParentId = -100;
+  }
+  std::size_t count = 0;
+  ForEachElement(topics, "topic", [&](const TXMLElement&) { ++count; });
+  m_created.reserve(count);
+  ForEachElement(topics, "topic", [&](const TXMLElement& element) {
+    TMindMapNode& topic = CreateTopic();
+    m_created.push_back(&topic);
+    ReadTopic(element, topic);
+  });
+  ResolveParents();
+  if (m_parcelMode) CollectImageNames();
+}
+
+void TMvnxMindMapReader::ReadTopic(const TXMLElement& element, TMindMapNode& topic) {
+  const TDictionary& a = element.Attributes();
+  topic.SetTempId(a.GetInteger("id", -1));
+  topic.TempParentId = a.GetInteger("parent", -1);
+  if (m_parcelMode)
+    topic.OriginalLevel = a.GetInteger("original-level", -1);
+  else
+    TakeGuid(element, topic);
+
+  std::string text = UnescapeXML(a.GetString("text"));
+  if (m_docVersion >= 2) text = UnescapeTopicText(text);
+  topic.SetText(text, TextFormatFromName(a.GetString("textfmt"), TTextFormat::Markdown));
+  topic.SetPosition({a.GetFloat("x", 0) * m_scale, a.GetFloat("y", 0) * m_scale});
+
+  if (const TXMLElement* layout = Child(element, "layout")) {
+    const TDictionary& l = layout->Attributes();
+    const TLayoutMode mode = LayoutModeFromName(l.GetString("mode")).value_or(lmParent);
+    const TLayoutDirection direction =
+        LayoutDirectionFromName(l.GetString("direction")).value_or(DefaultDirection(mode));
+    const TBranchOrder flow = BranchOrderFromName(l.GetString("flow")).value_or(DefaultBranchOrder(mode));
+    topic.SetLayoutOptions({mode, direction, flow});
+  } else if (const auto mode = LayoutModeFromName(a.GetString("layout")); mode && *mode > lmFree) {
+    topic.SetLayoutOptions(LegacyLayoutOptions(*mode, a.GetString("layout-direction")));
+  }
+  if (a.HasName("wrap")) topic.SetWrapWidth(a.GetInteger("wrap", -1));
+
+  topic.SetIcon(Str(a.GetString("icon")));
+  if (TNodeIcon* icon = topic.Icon()) icon->SetScale(a.GetFloat("icon-scale", 0));
+
+  if (const TXMLElement* embedded = Child(element, "embedded-image")) {
+    const TDictionary& e = embedded->Attributes();
+    topic.SetEmbeddedImage(Str(e.GetString("name")));
+    if (TEmbeddedImage* image = topic.EmbeddedImage()) {
+      image->SetScale(e.GetFloat("scale", image->Scale()));
+      image->SetClipShape(ClipShapeFromName(e.GetString("clip")).value_or(clsNone));
+      image->SetLink(Str(e.GetString("link")));
+      image->SetSource(ReadSource(*embedded));
+    }
+  }
+
+  topic.SetCollapsed(a.GetBoolean("collapsed", false));
+  topic.SetOutlineCollapsed(a.GetBoolean("outline-collapsed", false));
+  topic.SetHidden(a.GetBoolean("hidden", false));
+
+  const std::string_view modeName = a.GetString("checkbox-mode");
+  if (!modeName.empty()) {
+    const TCheckboxMode mode = CheckboxModeFromName(modeName).value_or(cbmNone);
+    topic.SetCheckboxMode(mode);
+    const int progress = a.GetInteger("progress", -1);
+    if (mode != cbmNone && progress >= 0) topic.SetProgress(progress);
+  } else if (a.GetBoolean("checkbox", false)) {
+    topic.SetCheckboxMode(cbmCheckbox);
+    if (a.GetBoolean("checked", false)) topic.SetProgress(100);
+  }
+
+  if (auto date = DateFromText(a.GetString("date"))) topic.SetDate(*date);
+
+  if (const TXMLElement* link = Child(element, "link")) {
+    const TDictionary& l = link->Attributes();
+    auto value = [&](const char* name) { return Str(l.GetString(name)); };
+    if (!l.GetString("diagramref").empty())
+      topic.EnsureLink().Set(dlkMap, value("diagramref"), {}, value("element"));
+    else if (!l.GetString("urllink").empty())
+      topic.EnsureLink().Set(dlkWeb, value("urllink"));
+    else if (!l.GetString("cloudmapref").empty())
+      topic.EnsureLink().Set(dlkCloudMap, value("cloudmapref"), value("native"), value("element"), value("bookmark"));
+    else if (!l.GetString("clouddocref").empty())
+      topic.EnsureLink().Set(dlkCloudDocument, value("clouddocref"), value("native"), {}, value("bookmark"));
+    else if (!l.GetString("phone-contact").empty())
+      topic.EnsureLink().Set(dlkPhoneContact, value("phone-contact"), {}, {}, {}, value("thumbnail"));
+    else if (!l.GetString("email-contact").empty())
+      topic.EnsureLink().Set(dlkEmailContact, value("email-contact"), {}, {}, {}, value("thumbnail"));
+  } else if (!a.GetString("diagramref").empty()) {
+    topic.EnsureLink().Set(dlkMap, Str(a.GetString("diagramref")));
+  }
+
+  if (const TXMLElement* hull = Child(element, "hull"); hull && hull->Attributes().GetBoolean("visible", false))
+    topic.SetHull(TNodeHullStyle{ReadColor(*hull, "fillcolor").value_or(clDefault)});
+
+  if (const TXMLElement* memo = Child(element, "voice-memo"))
+    topic.SetVoiceMemo(Str(memo->Attributes().GetString("link")));
+
+  int colorValue = a.GetInteger("palette", 0);
+  if (colorValue == 0) colorValue = a.GetInteger("colorinfo", 0);
+  if (const TXMLElement* style = Child(element, "style")) {
+    ReadNodeStyle(*style, topic.Style());
+  } else if (colorValue == -1) {
+    // Copies that older readers take the topic's colors from.
+    topic.SetOwnColors(ReadColor(element, "fillcolor").value_or(clDefault),
+                       ReadColor(element, "strokecolor").value_or(clDefault), clDefault);
+  }
+  topic.PaletteIndex = std::max(colorValue, 0);
+
+  if (const TXMLElement* relation = Child(element, "parent-relation")) {
+    if (!m_parcelMode) TakeGuid(*relation, topic.ParentRelation());
+    ReadRelationExtras(*relation, topic.ParentRelation());
+  }
+  if (const TXMLElement* children = Child(element, "children"))
+    ReadAttached(*children, topic);
+  else if (const TXMLElement* images = Child(element, "images"))
+    ReadAttached(*images, topic);
+
+  if (const TXMLElement* note = Child(element, "note"))
+    topic.SetNote(note->TextContent(), TextFormatFromName(note->Attributes().GetString("textfmt"), TTextFormat::Plain));
+}
+
+void TMvnxMindMapReader::ResolveParents() {
+  // Parents are looked up only now, so a parent may stand after its child in the file. The map's
+  // id index keeps the first created topic of an id, as a front-to-back search would find it.
+  std::vector<std::pair<TMindMapNode*, TMindMapNode*>> links;
+  links.reserve(m_created.size());
+  for (TMindMapNode* topic : m_created)
+    if (TMindMapNode* parent = Map().FindById(topic->TempParentId)) links.emplace_back(topic, parent);
+  // Links that would close a loop are dropped there: those topics stay central themes.
+  Map().AttachLoadedTopics(links);
+}
+
+void TMvnxMindMapReader::EndTopicLoading() {
+  // Leaving the loading state first: it makes hidden central themes visible again.
+  for (TMindMapNode* topic : m_created) topic->EndLoading();
+  for (TMindMapNode* c : Map().CentralThemes()) c->UpdateVisibility();
+}
+
+// ---------------------------------------------------------------- relations and groups
+
+void TMvnxMindMapReader::ReadCrossLinks(const TXMLElement* relations) {
+  ForEachElement(relations, "relation", [&](const TXMLElement& element) {
+    const TDictionary& a = element.Attributes();
+    TMindMapNode* source = Map().FindById(a.GetInteger("source", -1));
+    TMindMapNode* target = Map().FindById(a.GetInteger("target", -1));
+    if (!source || !target) return;
+    TCrossLink& link = CreateCrossLink(*source, *target);
+    if (!m_parcelMode) TakeGuid(element, link);
+    link.SetAsHierarchy(a.GetBoolean("asHierarchy", false));
+    ReadRelationExtras(element, link);
+  });
+}
+
+void TMvnxMindMapReader::ReadRelationExtras(const TXMLElement& element, TMindMapRelation& relation) {
+  if (const TXMLElement* style = Child(element, "style")) ReadRelationStyle(*style, relation.Style());
+  if (const TXMLElement* path = Child(element, "path"))
+    if (const TXMLElement* point = Child(*path, "custom-point")) {
+      const TDictionary& p = point->Attributes();
+      relation.SetCustomPoint({p.GetFloat("x", 0), p.GetFloat("y", 0)});
+    }
+  if (const TXMLElement* children = Child(element, "children")) ReadAttached(*children, relation);
+}
+
+void TMvnxMindMapReader::ReadGroups(const TXMLElement* groups) {
+  ForEachElement(groups, "node-group", [&](const TXMLElement& element) {
+    const TXMLElement* topics = Child(element, "topics");
+    if (!topics) return;
+    std::vector<TMindMapNode*> members;
+    ForEachElement(topics, "topic", [&](const TXMLElement& t) {
+      if (TMindMapNode* topic = Map().FindById(t.Attributes().GetInteger("id", -1))) members.push_back(topic);
+    });
+    if (members.empty()) return;
+    TNodeGroup& group = CreateGroup(members);
+    if (!m_parcelMode) TakeGuid(element, group);
+    if (const TXMLElement* style = Child(element, "style")) ReadGroupStyle(*style, group.Style());
+  });
+}
+
+// ---------------------------------------------------------------- attached elements
+
+void TMvnxMindMapReader::ReadAttached(const TXMLElement& element, TCompositeElement& owner) {
+  for (const TXMLElement* child : element.ChildNodes()) {
+    if (child->IsElement("image"))
+      ReadImage(*child, owner);
+    else if (child->IsElement("text"))
+      ReadText(*child, owner);
+  }
+}
+
+void TMvnxMindMapReader::ReadImage(const TXMLElement& element, TCompositeElement& owner) {
+  const TDictionary& a = element.Attributes();
+  std::string name = Str(a.GetString("name"));
+  std::string thumbnail = Str(a.GetString("thumbnail"));
+  std::string link;
+  if (const TXMLElement* l = Child(element, "link")) link = Str(l->Attributes().GetString("urllink"));
+  if (thumbnail.empty()) {
+    if (const std::string_view rest = ImagesSchemeRest(link); !rest.empty()) {
+      thumbnail = std::move(name);
+      name = Str(rest);
+      link.clear();
+    }
+  }
+  TMindMapImage& image = owner.AddImage(std::move(name), std::move(thumbnail));
+  if (!m_parcelMode) TakeGuid(element, image);
+  image.SetOffset({a.GetFloat("x", 0) * m_scale, a.GetFloat("y", 0) * m_scale});
+  image.SetScale(a.GetFloat("scale", 1));
+  image.SetPositionLocked(a.GetBoolean("position-locked", false));
+  image.SetClipShape(ClipShapeFromName(a.GetString("clip")).value_or(clsNone));
+  image.SetLink(std::move(link));
+  image.SetSource(ReadSource(element));
+}
+
+void TMvnxMindMapReader::ReadText(const TXMLElement& element, TCompositeElement& owner) {
+  const TDictionary& a = element.Attributes();
+  std::string text;
+  TTextFormat format = TTextFormat::Markdown;
+  if (const TXMLElement* note = Child(element, "note")) {
+    text = Str(note->TextContent());
+    format = TextFormatFromName(note->Attributes().GetString("textfmt"), TTextFormat::Markdown);
+  }
+  TMindMapText& free = owner.AddText(std::move(text), format);
+  if (!m_parcelMode) TakeGuid(element, free);
+  free.SetOffset({a.GetFloat("x", 0) * m_scale, a.GetFloat("y", -50) * m_scale});
+  free.SetNested(a.GetBoolean("nested", false));
+  if (const TXMLElement* style = Child(element, "style")) ReadTextStyle(*style, free.Style());
+}
+
+void TMvnxMindMapReader::TakeGuid(const TXMLElement& element, TMindMapElement& target) const {
+  const std::string_view guid = element.Attributes().GetString("guid");
+  if (!guid.empty()) target.SetGuid(Str(guid));
+}
+
+// ---------------------------------------------------------------- selection
+
+TCrossLink* TMvnxMindMapReader::FindCrossLink(int sourceId, int targetId) const {
+  const TMindMapNode* source = Map().FindById(sourceId);
+  const TMindMapNode* target = Map().FindById(targetId);
+  if (!source || !target) return nullptr;
+  for (const auto& link : Map().CrossLinks())
+    if (link->Source() == source && link->Target() == target) return link.get();
+  return nullptr;
+}
+
+void TMvnxMindMapReader::RestoreSelection() {
+  const TSelectionParcel& p = m_selection;
+  if (p.kind == TElementKind::None) return;
+  TMindMapElement* element = p.guid.empty() ? nullptr : Map().FindByGuid(p.guid);
+  if (!element) {
+    TMindMapNode* topic = Map().FindById(p.topicId);
+    if (p.isAttached) {
+      TCompositeElement* owner = nullptr;
+      if (p.ownerKind == TElementKind::CrossLink)
+        owner = FindCrossLink(p.sourceId, p.topicId);
+      else if (p.ownerKind == TElementKind::ParentRelation)
+        owner = topic && topic->Parent() ? &topic->ParentRelation() : nullptr;
+      else
+        owner = topic;
+      if (owner && p.ownerIndex >= 0 && p.ownerIndex < owner->AttachedCount())
+        element = &owner->AttachedElements(p.ownerIndex);
+      else
+        element = owner;
+    } else if (p.kind == TElementKind::CrossLink) {
+      TCrossLink* link = FindCrossLink(p.sourceId, p.topicId);
+      element = link ? static_cast<TMindMapElement*>(link) : topic;
+    } else if (p.kind == TElementKind::ParentRelation) {
+      // A central theme has no line to a parent to select: the topic stands in.
+      element = topic && topic->Parent() ? static_cast<TMindMapElement*>(&topic->ParentRelation()) : topic;
+    } else {
+      element = topic;
+    }
+  }
+  if (element) Map().Select(element);
+}
+
+void TMvnxMindMapReader::CollectImageNames() {
+  std::vector<std::string> names;
+  for (const TMindMapNode* topic : m_created) topic->CollectImageNames(names);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  m_imageNames = std::move(names);
+}
+
+// ---------------------------------------------------------------- paste
+
+void TMvnxMindMapReader::ReadSelection(bool asNewCentralThemes) {
+  m_parcelMode = true;
+  TMindMap& map = Map();
+  const TXMLElement* root = Document().RootElement();
+  if (!root || !root->IsElement(kNativeRootName) || !SameText(Document().Name(), kNativeRootName)) throw EAbort();
+  const TDictionary& ra = root->Attributes();
+  m_docVersion = ra.GetInteger("doc-version", 1);
+  m_generator = m_docVersion < 2 ? mgWin32 : GeneratorFromName(ra.GetString("generator"));
+  m_scale = m_generator == mgOSX ? 4.0 / 3.0 : 1.0;
+  const TXMLElement* selection = Child(*root, "selection");
+  if (!selection) throw EAbort();
+  const TSelectionParcel parcel = ReadSelectionParcel(*selection);
+
+  // Where the parcel goes: the selected topic, or the topic that owns the selected element.
+  TMindMapElement* focused = map.FocusedElement();
+  TMindMapNode* targetTopic = dynamic_cast<TMindMapNode*>(focused);
+  if (!targetTopic)
+    if (auto* contained = dynamic_cast<TContainedElement*>(focused))
+      targetTopic = dynamic_cast<TMindMapNode*>(contained->Owner());
+  auto noTarget = [] {
+    return EOWToolsException(Translate("error_paste_no_topic_selected", "No topic selected to paste to."));
+  };
+
+  const TLoadingState previousState = map.LoadingState();
+  map.SetLoadingState(lsPasting);
+  map.BeginUpdate();
+  try {
+    std::vector<TMindMapElement*> pasted;
+    if (parcel.kind == TElementKind::Topic) {
+      if (!asNewCentralThemes && !targetTopic) throw noTarget();
+      // The extent of the map before the paste, for placing new central themes.
+      bool hadTopics = map.TopicCount() > 0;
+      TFloatRect before;
+      for (std::size_t i = 0; i < map.Topics().size(); ++i) {
+        const TFloatRect b = map.Topics()[i]->GetBounds();
+        if (i == 0) {
+          before = b;
+          continue;
+        }
+        const double l = std::min(before.left, b.left);
+        const double t = std::min(before.top, b.top);
+        before = {l, t, std::max(before.Right(), b.Right()) - l, std::max(before.Bottom(), b.Bottom()) - t};
+      }
+      ReadTopics(Child(*selection, "topics"));
+      std::vector<TMindMapNode*> roots;
+      for (TMindMapNode* t : m_created)
+        if (!t->Parent()) roots.push_back(t);
+      if (!asNewCentralThemes) {
+        std::vector<std::pair<TMindMapNode*, TMindMapNode*>> links;
+        for (TMindMapNode* r : roots) links.emplace_back(r, targetTopic);
+        map.AttachLoadedTopics(links);
+      } else if (hadTopics && !m_created.empty()) {
+        TFloatRect box = m_created.front()->GetBounds();
+        for (const TMindMapNode* t : m_created) {
+          const TFloatRect b = t->GetBounds();
+          const double l = std::min(box.left, b.left);
+          const double tp = std::min(box.top, b.top);
+          box = {l, tp, std::max(box.Right(), b.Right()) - l, std::max(box.Bottom(), b.Bottom()) - tp};
+        }
+        const double dx = before.Right() + 50 - box.left;
+        const double dy = (before.top + before.height / 2) - (box.top + box.height / 2);
+        for (TMindMapNode* t : m_created) {
+          const TFloatPoint p = t->GetPosition();
+          t->SetPosition({p.x + dx, p.y + dy});
+        }
+      }
+      // A branch that lands on another level than it came from takes the colors of its new place.
+      for (TMindMapNode* r : roots) {
+        const int newLevel = r->Parent() ? r->Parent()->Level() + 1 : 0;
+        if (r->OriginalLevel >= 0 && r->OriginalLevel != newLevel) {
+          std::vector<TMindMapNode*> stack{r};
+          while (!stack.empty()) {
+            TMindMapNode* t = stack.back();
+            stack.pop_back();
+            t->PaletteIndex = 0;
+            stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+          }
+        }
+      }
+      for (TMindMapNode* t : m_created) t->EndLoading();
+      for (TMindMapNode* r : roots) (r->Parent() ? r->Parent() : r)->UpdateVisibility();
+      ReadCrossLinks(Child(*selection, "relations"));
+      ReadGroups(Child(*selection, "node-groups"));
+      pasted.assign(roots.begin(), roots.end());
+      map.HierarchyChanged();
+    } else if (parcel.kind == TElementKind::Picture || parcel.kind == TElementKind::FreeText) {
+      TCompositeElement* owner = targetTopic;
+      if (parcel.kind == TElementKind::FreeText && !owner) owner = dynamic_cast<TMindMapRelation*>(focused);
+      if (!owner) throw noTarget();
+      const int first = owner->AttachedCount();
+      ForEachElement(selection, parcel.kind == TElementKind::Picture ? "image" : "text", [&](const TXMLElement& e) {
+        if (parcel.kind == TElementKind::Picture)
+          ReadImage(e, *owner);
+        else
+          ReadText(e, *owner);
+      });
+      std::vector<std::string> names;
+      for (int i = first; i < owner->AttachedCount(); ++i) {
+        pasted.push_back(&owner->AttachedElements(i));
+        owner->AttachedElements(i).CollectImageNames(names);
+      }
+      std::sort(names.begin(), names.end());
+      names.erase(std::unique(names.begin(), names.end()), names.end());
+      m_imageNames = std::move(names);
+    }
+    if (!pasted.empty()) {
+      if (parcel.kind == TElementKind::Topic) {
+        const std::string key = map.StyleSheetKey();
+        TStyleSheetCatalogue& catalogue = StyleSheetCatalogue();
+        if (const int index = key.empty() ? -1 : catalogue.StyleSheetIndex(key); index >= 0)
+          ApplyStyleSheet(catalogue.StyleSheet(index), map);
+      }
+      map.Select(pasted.front());
+      for (std::size_t i = 1; i < pasted.size(); ++i) map.ToggleSelect(pasted[i], false);
+    }
+    map.Changed(mcfElements | mcfEnsureVisible);
+  } catch (...) {
+    map.SetLoadingState(previousState);
+    map.EndUpdate();
+    throw;
+  }
+  map.SetLoadingState(previousState);
+  map.EndUpdate();
+}
+
+}  // namespace mv

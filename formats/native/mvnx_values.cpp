@@ -1,0 +1,208 @@
+#include "formats/native/mvnx_values.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "formats/xml/xml_element.h"
+#include "formats/xml/xml_text.h"
+
+namespace mv {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kGenerators = {
+    "", "MapvaneOSX", "MapvaneOSXN", "MapvaneTouch", "MapvaneWin32", "MapvaneAndroid"};
+
+// Days between 1899-12-30 (day 0 of date values) and 1970-01-01.
+constexpr int kUnixEpochDay = 25569;
+
+bool ParseInt(std::string_view text, int& value) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (*first == '+') ++first;
+  const auto [ptr, ec] = std::from_chars(first, last, value);
+  return ec == std::errc() && ptr == last;
+}
+
+}  // namespace
+
+TMapGenerator GeneratorFromName(std::string_view name) {
+  if (name.empty()) return mgUnknown;
+  for (std::size_t i = 1; i < kGenerators.size(); ++i)
+    if (SameText(kGenerators[i], name)) return static_cast<TMapGenerator>(i);
+  return mgUnknown;
+}
+
+std::string_view GeneratorName(TMapGenerator generator) {
+  return generator < kGenerators.size() ? kGenerators[generator] : std::string_view();
+}
+
+std::string EscapeTopicText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += "\\N";
+    } else if (c == '\n') {
+      out += "\\N";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeTopicText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\v') continue;
+    if (c != '\\' || i + 1 == text.size()) {
+      out += c;
+      continue;
+    }
+    const char next = text[++i];
+    if (next == 'N')
+      out += '\r';
+    else if (next == 'L')
+      out += '\n';
+    else if (next != '\v')
+      out += next;
+  }
+  return out;
+}
+
+std::string ProtectEntities(std::string_view text) {
+  if (text.find('&') == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      // The decoder decides on the characters up to the next ";" only.
+      const std::size_t semicolon = text.find(';', i + 1);
+      if (semicolon != std::string_view::npos) {
+        const std::string_view candidate = text.substr(i, semicolon - i + 1);
+        if (UnescapeXML(candidate) != candidate) {
+          out += "&amp;";
+          continue;
+        }
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+void DecodeDate(double date, int& year, int& month, int& day) {
+  using namespace std::chrono;
+  const double whole = std::floor(date);
+  const sys_days d{days{static_cast<long long>(whole) - kUnixEpochDay}};
+  const year_month_day ymd{d};
+  year = static_cast<int>(ymd.year());
+  month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+}
+
+std::optional<double> EncodeDate(int year, int month, int day) {
+  using namespace std::chrono;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                           std::chrono::day{static_cast<unsigned>(day)}};
+  if (!ymd.ok()) return std::nullopt;
+  return static_cast<double>(sys_days(ymd).time_since_epoch().count() + kUnixEpochDay);
+}
+
+std::string DateToText(double date) {
+  if (!std::isfinite(date)) return {};
+  int y = 0;
+  int m = 0;
+  int d = 0;
+  DecodeDate(date, y, m, d);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2d-%.2d-%.4d", d, m, y);
+  return buffer;
+}
+
+std::optional<double> DateFromText(std::string_view text) {
+  std::array<int, 3> parts{};
+  std::size_t count = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dash = text.find('-', start);
+    const std::string_view part = text.substr(start, dash == std::string_view::npos ? dash : dash - start);
+    if (count == parts.size() || !ParseInt(part, parts[count])) return std::nullopt;
+    ++count;
+    if (dash == std::string_view::npos) break;
+    start = dash + 1;
+  }
+  if (count != 3) return std::nullopt;
+  return EncodeDate(parts[2], parts[1], parts[0]);
+}
+
+bool IsUsableDocumentGuid(std::string_view guid) {
+  if (TrimBlanks(guid).empty()) return false;
+  for (const char c : guid) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32) return false;
+    switch (c) {
+      case '"':
+      case '*':
+      case '/':
+      case ':':
+      case '<':
+      case '>':
+      case '?':
+      case '\\':
+      case '|':
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+std::optional<TColor> ReadColor(const TXMLElement& parent, std::string_view name) {
+  const TXMLElement* element = nullptr;
+  for (const TXMLElement* child : parent.ChildNodes())
+    if (child->IsElement(name)) {
+      element = child;
+      break;
+    }
+  if (!element) return std::nullopt;
+  const TDictionary& a = element->Attributes();
+  if (a.GetBoolean("none", false)) return clNone;
+  std::int32_t rgb[3] = {0, 0, 0};
+  const std::string_view names[3] = {"r", "g", "b"};
+  for (int i = 0; i < 3; ++i) {
+    // A missing or unreadable component makes the whole color absent.
+    if (!TextToInteger(a.GetString(names[i]), rgb[i])) return std::nullopt;
+    rgb[i] = std::clamp(rgb[i], 0, 255);
+  }
+  return RGBColor(static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
+                  static_cast<std::uint8_t>(rgb[2]));
+}
+
+void WriteColor(TXMLElement& parent, std::string_view name, TColor color) {
+  if (color == clDefault) return;
+  TXMLElement* element = parent.AddElement(name);
+  if (color == clNone) {
+    element->Attributes().AddBoolean("none", true);
+    return;
+  }
+  element->Attributes().AddInteger("r", RedOf(color));
+  element->Attributes().AddInteger("g", GreenOf(color));
+  element->Attributes().AddInteger("b", BlueOf(color));
+}
+
+}  // namespace mv

@@ -1,0 +1,250 @@
+#include "formats/native/style_elements.h"
+
+#include <cmath>
+
+#include "formats/native/mvnx_values.h"
+#include "formats/xml/xml_element.h"
+#include "formats/xml/xml_text.h"
+#include "styling/patterns/pattern_manager.h"
+#include "styling/styles/mind_map_style.h"
+#include "styling/styles/node_group_style.h"
+#include "styling/styles/node_style.h"
+#include "styling/styles/relation_style.h"
+#include "styling/styles/text_style.h"
+
+namespace mv {
+
+namespace {
+
+template <typename E>
+bool ReadEnum(const TDictionary& a, std::string_view name, E& value) {
+  const std::string_view text = a.GetString(name);
+  return !text.empty() && FromPersistedName(text, value);
+}
+
+// A fixed or float attribute that is present and readable.
+bool ReadNumber(const TDictionary& a, std::string_view name, double& value) {
+  return TextToFloat(a.GetString(name), value);
+}
+
+struct TFontValues {
+  float scale = 1;
+  TFontStyles style = 0;
+};
+
+TFontValues ReadFont(const TXMLElement& font) {
+  const TDictionary& a = font.Attributes();
+  TFontValues v;
+  if (a.GetBoolean("bold", false)) v.style |= fsBold;
+  if (a.GetBoolean("italic", false)) v.style |= fsItalic;
+  if (a.GetBoolean("strikethrough", false)) v.style |= fsStrikeOut;
+  if (a.GetBoolean("underline", false)) v.style |= fsUnderline;
+  v.scale = static_cast<float>(a.GetFloat("scale", 1.0));
+  return v;
+}
+
+void WriteFont(TXMLElement& parent, float scale, TFontStyles style) {
+  TXMLElement* font = parent.AddElement("font");
+  TDictionary& a = font->Attributes();
+  if (style & fsBold) a.AddBoolean("bold", true);
+  if (style & fsItalic) a.AddBoolean("italic", true);
+  if (style & fsStrikeOut) a.AddBoolean("strikethrough", true);
+  if (style & fsUnderline) a.AddBoolean("underline", true);
+  if (scale != 1.0f) a.AddFloat("scale", scale);
+}
+
+}  // namespace
+
+const TXMLElement* FindElement(const TXMLElement& parent, const char* name) {
+  for (const TXMLElement* child : parent.ChildNodes())
+    if (child->IsElement(name)) return child;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- topic style
+
+void ReadNodeStyle(const TXMLElement& element, TNodeStyle& style) {
+  const TDictionary& a = element.Attributes();
+  style.BeginUpdate();
+  if (TStyleAlignment v{}; ReadEnum(a, "align", v)) style.SetAlignment(v);
+  if (const TXMLElement* font = FindElement(element, "font")) {
+    const TFontValues f = ReadFont(*font);
+    style.SetFont(f.scale, f.style);
+  }
+  if (auto c = ReadColor(element, "fillcolor")) style.SetFillColor(*c);
+  if (auto c = ReadColor(element, "strokecolor")) style.SetStrokeColor(*c);
+  if (auto c = ReadColor(element, "textcolor")) style.SetTextColor(*c);
+  if (TNodeBorderStyle v{}; ReadEnum(a, "borderstyle", v)) style.SetBorderStyle(v);
+  if (a.HasName("borderwidth")) style.SetBorderWidth(a.GetFloat("borderwidth", 1.0));
+  if (TStrokeStyle v{}; ReadEnum(a, "strokestyle", v)) style.SetStrokeStyle(v);
+  if (double v = 0; ReadNumber(a, "min-width", v)) style.SetMinWidth(v);
+  if (double v = 0; ReadNumber(a, "min-height", v)) style.SetMinHeight(v);
+  style.EndUpdate();
+}
+
+void WriteNodeStyle(const TNodeStyle& style, TXMLElement& element) {
+  const TNodeStyleValues f = style.AssignedValues();
+  TDictionary& a = element.Attributes();
+  if (f & nsvAlignment) a.AddString("align", ToPersistedName(style.Alignment()));
+  if (f & nsvFont) WriteFont(element, style.FontScale(), style.FontStyle());
+  if (f & nsvFillColor) WriteColor(element, "fillcolor", style.FillColor());
+  if (f & nsvStrokeColor) WriteColor(element, "strokecolor", style.StrokeColor());
+  if (f & nsvTextColor) WriteColor(element, "textcolor", style.TextColor());
+  if (f & nsvBorderStyle) a.AddString("borderstyle", ToPersistedName(style.BorderStyle()));
+  if (f & nsvBorderWidth) a.AddFixed("borderwidth", style.BorderWidth());
+  if (f & nsvStrokeStyle) a.AddString("strokestyle", ToPersistedName(style.StrokeStyle()));
+  if (f & nsvMinWidth) a.AddFixed("min-width", style.MinWidth());
+  if (f & nsvMinHeight) a.AddFixed("min-height", style.MinHeight());
+}
+
+// ---------------------------------------------------------------- relation style
+
+void ReadRelationStyle(const TXMLElement& element, TRelationStyle& style) {
+  const TDictionary& a = element.Attributes();
+  style.BeginUpdate();
+  if (TRelationLineStyle v{}; ReadEnum(a, "line-style", v)) style.SetLineStyle(v);
+  if (double v = 0; ReadNumber(a, "line-width", v) && v > 0) style.SetLineWidth(static_cast<float>(v));
+  if (TPathStyle v{}; ReadEnum(a, "path-style", v)) style.SetPathStyle(v);
+  if (TArrowStyle v{}; ReadEnum(a, "source-arrow", v)) style.SetSourceArrow(v);
+  if (TArrowStyle v{}; ReadEnum(a, "target-arrow", v)) style.SetTargetArrow(v);
+  if (auto c = ReadColor(element, "color")) style.SetColor(*c);
+  style.EndUpdate();
+}
+
+void WriteRelationStyle(const TRelationStyle& style, TXMLElement& element) {
+  const TRelationStyleValues f = style.AssignedValues();
+  TDictionary& a = element.Attributes();
+  if (f & rsvLineStyle) a.AddString("line-style", ToPersistedName(style.LineStyle()));
+  if (f & rsvLineWidth) a.AddFixed("line-width", style.LineWidth());
+  if (f & rsvPathStyle) a.AddString("path-style", ToPersistedName(style.PathStyle()));
+  if (f & rsvSourceArrow) a.AddString("source-arrow", ToPersistedName(style.SourceArrow()));
+  if (f & rsvTargetArrow) a.AddString("target-arrow", ToPersistedName(style.TargetArrow()));
+  if (f & rsvColor) WriteColor(element, "color", style.Color());
+}
+
+// ---------------------------------------------------------------- text style
+
+void ReadTextStyle(const TXMLElement& element, TTextStyle& style) {
+  const TDictionary& a = element.Attributes();
+  style.BeginUpdate();
+  if (auto c = ReadColor(element, "fillcolor")) style.SetFillColor(*c);
+  if (auto c = ReadColor(element, "textcolor")) style.SetTextColor(*c);
+  if (TStyleAlignment v{}; ReadEnum(a, "align", v)) style.SetAlignment(v);
+  if (TCalloutStyle v{}; ReadEnum(a, "callout", v)) style.SetCallout(v);
+  if (const TXMLElement* font = FindElement(element, "font")) {
+    const TFontValues f = ReadFont(*font);
+    style.SetFont(f.scale, f.style);
+  }
+  style.EndUpdate();
+}
+
+void WriteTextStyle(const TTextStyle& style, TXMLElement& element) {
+  const TTextStyleValues f = style.AssignedValues();
+  TDictionary& a = element.Attributes();
+  if (f & tsvTextColor) WriteColor(element, "textcolor", style.TextColor());
+  if (f & tsvFillColor) WriteColor(element, "fillcolor", style.FillColor());
+  if (f & tsvAlignment) a.AddString("align", ToPersistedName(style.Alignment()));
+  if (f & tsvCallout) a.AddString("callout", ToPersistedName(style.Callout()));
+  if (f & tsvFont) WriteFont(element, style.FontScale(), style.FontStyle());
+}
+
+// ---------------------------------------------------------------- group style
+
+void ReadGroupStyle(const TXMLElement& element, TNodeGroupStyle& style) {
+  const TDictionary& a = element.Attributes();
+  style.BeginUpdate();
+  if (TGroupBorderStyle v{}; ReadEnum(a, "borderstyle", v)) style.SetBorderStyle(v);
+  style.SetBorderWidth(a.GetFloat("borderwidth", style.BorderWidth()));
+  if (TStrokeStyle v{}; ReadEnum(a, "strokestyle", v)) style.SetStrokeStyle(v);
+  if (auto c = ReadColor(element, "fillcolor")) style.SetFillColor(*c);
+  if (auto c = ReadColor(element, "strokecolor")) style.SetStrokeColor(*c);
+  style.SetPadding(a.GetInteger("padding", style.Padding()));
+  style.EndUpdate();
+}
+
+void WriteGroupStyle(const TNodeGroupStyle& style, TXMLElement& element) {
+  TDictionary& a = element.Attributes();
+  if (style.BorderStyle() != TNodeGroupStyle::kDefaultBorderStyle)
+    a.AddString("borderstyle", ToPersistedName(style.BorderStyle()));
+  if (style.BorderWidth() != TNodeGroupStyle::kDefaultBorderWidth) a.AddFixed("borderwidth", style.BorderWidth());
+  if (style.StrokeStyle() != TNodeGroupStyle::kDefaultStrokeStyle)
+    a.AddString("strokestyle", ToPersistedName(style.StrokeStyle()));
+  WriteColor(element, "fillcolor", style.FillColor());
+  WriteColor(element, "strokecolor", style.StrokeColor());
+  if (style.Padding() != TNodeGroupStyle::kDefaultPadding) a.AddInteger("padding", style.Padding());
+}
+
+// ---------------------------------------------------------------- map-level overrides
+
+void ReadMapStyleOverrides(const TXMLElement& element, TMindMapStyle& style) {
+  style.BeginUpdate();
+  try {
+    style.Reset();
+    if (const TXMLElement* m = FindElement(element, "mindmap")) {
+      const TDictionary& a = m->Attributes();
+      if (TConnectionStyle v{}; ReadEnum(a, "connection-style", v))
+        style.SetConnectionStyle(v);
+      else if (a.HasName("natural-paths"))
+        style.SetConnectionStyle(a.GetBoolean("natural-paths", false) ? cnsBaseline : cnsCentered);
+      if (auto c = ReadColor(*m, "backgroundcolor")) style.SetBackgroundColor(*c);
+      const std::string_view pattern = a.GetString("background-pattern");
+      if (SameText(pattern, "nil")) {
+        style.SetBackgroundPattern(nullptr);
+      } else if (!pattern.empty() && pattern.front() != '#') {
+        // Custom patterns ("#" and a picture of the archive) come with the document's pictures.
+        if (TPatternInfo* stock = FindPattern(pattern)) style.SetBackgroundPattern(stock);
+      }
+      if (auto c = ReadColor(*m, "checkbox-color")) style.SetCheckboxColor(*c);
+      if (auto c = ReadColor(*m, "note-indicator-color")) style.SetNoteIndicatorColor(*c);
+    }
+    if (const TXMLElement* topics = FindElement(element, "topics")) ReadNodeStyle(*topics, style.NodeStyle());
+    if (const TXMLElement* relations = FindElement(element, "relations")) {
+      if (const TXMLElement* c = FindElement(*relations, "cross-links")) ReadRelationStyle(*c, style.CrossLinkStyle());
+      if (const TXMLElement* h = FindElement(*relations, "hierarchical-relations"))
+        ReadRelationStyle(*h, style.RelationStyle());
+    }
+    if (const TXMLElement* texts = FindElement(element, "texts")) ReadTextStyle(*texts, style.TextStyle());
+    // The map-level style never assigns fonts.
+    style.NodeStyle().SetValueAssigned(nsvFont, false);
+    style.TextStyle().SetValueAssigned(tsvFont, false);
+  } catch (...) {
+    style.EndUpdate();
+    throw;
+  }
+  style.EndUpdate();
+}
+
+void WriteMapStyleOverrides(const TMindMapStyle& style, TXMLElement& element) {
+  const TMindMapStyleValues f = style.AssignedValues();
+  if (f != 0) {
+    TXMLElement* m = element.AddElement("mindmap");
+    TDictionary& a = m->Attributes();
+    if (f & msvConnectionStyle) {
+      a.AddString("connection-style", ToPersistedName(style.GetConnectionStyle()));
+      if (style.GetConnectionStyle() == cnsBaseline) a.AddBoolean("natural-paths", true);
+    }
+    if (f & msvBackgroundColor) WriteColor(*m, "backgroundcolor", style.GetBackgroundColor());
+    if (f & msvBackgroundPattern) {
+      const TBackgroundPattern* pattern = style.GetBackgroundPattern();
+      if (!pattern)
+        a.AddString("background-pattern", "nil");
+      else if (pattern->IsCustom())
+        a.AddString("background-pattern", "#" + std::string(pattern->Name()));
+      else
+        a.AddString("background-pattern", pattern->Name());
+    }
+    if (f & msvCheckboxColor) WriteColor(*m, "checkbox-color", style.GetCheckboxColor());
+    if (f & msvNoteIndicatorColor) WriteColor(*m, "note-indicator-color", style.GetNoteIndicatorColor());
+  }
+  if (style.NodeStyle().HasAssignedValues()) WriteNodeStyle(style.NodeStyle(), *element.AddElement("topics"));
+  const bool crossLinks = style.CrossLinkStyle().HasAssignedValues();
+  const bool hierarchy = style.RelationStyle().HasAssignedValues();
+  if (crossLinks || hierarchy) {
+    TXMLElement* relations = element.AddElement("relations");
+    if (crossLinks) WriteRelationStyle(style.CrossLinkStyle(), *relations->AddElement("cross-links"));
+    if (hierarchy) WriteRelationStyle(style.RelationStyle(), *relations->AddElement("hierarchical-relations"));
+  }
+  if (style.TextStyle().HasAssignedValues()) WriteTextStyle(style.TextStyle(), *element.AddElement("texts"));
+}
+
+}  // namespace mv

@@ -1,0 +1,172 @@
+// mapvane dump FILE: the opened document as JSON, for scripts and for checking what the reader
+// made of a file.
+#include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "base/exceptions.h"
+#include "formats/native/mvnx_values.h"
+#include "model/mind_map.h"
+#include "text/core/text_formats.h"
+#include "tools/mapvane/commands.h"
+#include "tools/mapvane/document_opening.h"
+
+namespace mv::cli {
+
+namespace {
+
+// Keys keep the order in which they are set.
+using json = nlohmann::ordered_json;
+
+json ColorJson(TColor color) {
+  if (color == clNone) return "none";
+  if (color == clDefault) return nullptr;  // no color known (no style sheet gave one)
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", RedOf(color), GreenOf(color), BlueOf(color));
+  return buffer;
+}
+
+std::string_view LinkKindName(TDiagramLinkKind kind) {
+  switch (kind) {
+    case dlkMap:
+      return "map";
+    case dlkCloudMap:
+      return "cloud-map";
+    case dlkWeb:
+      return "web";
+    case dlkCloudDocument:
+      return "cloud-document";
+    case dlkPhoneContact:
+      return "phone-contact";
+    case dlkEmailContact:
+      return "email-contact";
+  }
+  return "";
+}
+
+json DateJson(const TMindMapNode& topic) {
+  if (!topic.HasDate()) return nullptr;
+  int y = 0;
+  int m = 0;
+  int d = 0;
+  DecodeDate(topic.Date(), y, m, d);
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", y, m, d);
+  return buffer;
+}
+
+json TopicJson(const TMindMapNode& t, int id, int parentId, int level) {
+  json j;
+  j["id"] = id;
+  j["parent"] = parentId < 0 ? json(nullptr) : json(parentId);
+  j["text"] = t.Text();
+  j["textFormat"] = TextFormatName(t.TextFormat());
+  j["x"] = t.GetPosition().x;
+  j["y"] = t.GetPosition().y;
+  j["palette"] = t.PaletteIndex;
+  j["fill"] = ColorJson(t.EffectiveFillColor());
+  j["stroke"] = ColorJson(t.EffectiveStrokeColor());
+  j["textColor"] = ColorJson(t.EffectiveTextColor());
+  j["collapsed"] = t.Collapsed();
+  j["hidden"] = t.Hidden();
+  j["checkbox"] = t.CheckboxMode() == cbmNone ? json(nullptr) : json(CheckboxModeName(t.CheckboxMode()));
+  j["progress"] = t.Progress();
+  j["date"] = DateJson(t);
+  j["icon"] = t.Icon() ? json(t.Icon()->Name()) : json(nullptr);
+  if (const TDiagramLink* link = t.Link())
+    j["link"] = {{"kind", LinkKindName(link->Kind())}, {"target", link->Target()}};
+  else
+    j["link"] = nullptr;
+  j["note"] = t.HasNote() ? json(t.Note()) : json(nullptr);
+  const TLayoutOptions& o = t.EffectiveLayoutOptions();
+  j["layout"] = {{"mode", LayoutModeName(o.mode)},
+                 {"direction", LayoutDirectionName(o.direction)},
+                 {"flow", BranchOrderName(o.flow)}};
+  j["level"] = level;
+  return j;
+}
+
+json MapJson(TMindMap& map) {
+  // Ids are positions in pre-order over the central themes, as the native writer numbers them.
+  std::unordered_map<const TMindMapNode*, int> ids;
+  json topics = json::array();
+  std::vector<std::pair<const TMindMapNode*, int>> stack;
+  const auto& roots = map.CentralThemes();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.emplace_back(*it, 0);
+  while (!stack.empty()) {
+    auto [topic, level] = stack.back();
+    stack.pop_back();
+    const int id = static_cast<int>(ids.size());
+    ids.emplace(topic, id);
+    const int parentId = topic->Parent() ? ids.at(topic->Parent()) : -1;
+    topics.push_back(TopicJson(*topic, id, parentId, level));
+    const auto& children = topic->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, level + 1);
+  }
+  auto idOf = [&](const TMindMapNode* t) { return t && ids.count(t) ? json(ids.at(t)) : json(nullptr); };
+
+  json links = json::array();
+  for (const auto& l : map.CrossLinks())
+    links.push_back({{"source", idOf(l->Source())}, {"target", idOf(l->Target())}});
+  json groups = json::array();
+  for (const auto& g : map.Groups()) {
+    json members = json::array();
+    for (const TMindMapNode* m : g->Members()) members.push_back(idOf(m));
+    groups.push_back({{"members", members}});
+  }
+
+  json selection = nullptr;
+  if (TMindMapElement* focused = map.FocusedElement()) {
+    json id = nullptr;
+    if (auto* t = dynamic_cast<TMindMapNode*>(focused)) {
+      id = idOf(t);
+    } else if (auto* r = dynamic_cast<TParentRelation*>(focused)) {
+      id = idOf(r->Child());
+    } else if (auto* c = dynamic_cast<TContainedElement*>(focused)) {
+      id = idOf(dynamic_cast<TMindMapNode*>(c->Owner()));
+    } else {
+      for (std::size_t i = 0; i < map.CrossLinks().size(); ++i)
+        if (map.CrossLinks()[i].get() == focused) id = i;
+      for (std::size_t i = 0; i < map.Groups().size(); ++i)
+        if (map.Groups()[i].get() == focused) id = i;
+    }
+    selection = {{"kind", ElementKindName(focused->ElementKind())}, {"id", id}};
+  }
+
+  const TMindMapNode* main = map.StoredMainCentralTheme();
+  if (!main && !roots.empty()) main = roots.front();
+  json j;
+  j["title"] = map.Title();
+  j["styleSheet"] = map.StyleSheetKey();
+  j["mainCentralTheme"] = idOf(main);
+  j["topics"] = std::move(topics);
+  j["crossLinks"] = std::move(links);
+  j["groups"] = std::move(groups);
+  j["selection"] = std::move(selection);
+  return j;
+}
+
+}  // namespace
+
+int RunDump(int argc, char** argv) {
+  if (argc != 1) {
+    std::cerr << "Usage: mapvane dump FILE\n";
+    return 2;
+  }
+  const std::string path = argv[0];
+  try {
+    TMindMap map;
+    OpenDocument(path, map);
+    std::cout << MapJson(map).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    return 0;
+  } catch (const EAbort&) {
+    std::cerr << "mapvane: " << path << ": not a Mapvane mind map\n";
+  } catch (const std::exception& e) {
+    std::cerr << "mapvane: " << path << ": " << e.what() << "\n";
+  }
+  return 1;
+}
+
+}  // namespace mv::cli
