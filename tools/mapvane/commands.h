@@ -18,5 +18,6 @@ const std::vector<Command>& Commands();
 
 // The commands themselves.
 int RunDump(int argc, char** argv);
+int RunIcons(int argc, char** argv);
 
 }  // namespace mv::cli
