@@ -1,0 +1,45 @@
+#include "formats/importers/hierarchical_importer.h"
+
+#include "formats/xml/xml_element.h"
+#include "formats/xml/xml_filer.h"
+#include "model/layout_options.h"
+#include "model/map_services.h"
+#include "model/mind_map.h"
+#include "styling/manager/style_manager.h"
+#include "styling/wrap/element_word_wrap.h"
+
+namespace mv {
+
+void FinishImportedMap(TMindMap& map) {
+  map.RebuildCentralThemes();
+  // Applying the sheet again gives every topic its palette colors and style levels now that the
+  // tree is complete. Topic texts are prepared for display when they are set.
+  map.SetStyleSheetByKey(map.StyleSheetKey());
+  // Automatic word wrap, which the editor options have on by default: long single-line texts
+  // (outliners write whole paragraphs into one outline) become balanced lines.
+  TStyleManager& styles = StyleManager();
+  for (const auto& topic : map.Topics()) AutoWordWrap(styles, *topic, /*force=*/false);
+  if (MapServices().nestedLayoutPass) MapServices().nestedLayoutPass(map);
+  for (TMindMapNode* theme : map.CentralThemes()) theme->SetLayoutOptions(DefaultLayoutOptions(lmFree));
+}
+
+THierarchicalImporter::THierarchicalImporter(TMindMap& map, std::string_view text)
+    : TMVMindMapReaderBase(map), m_document(std::make_unique<TXMLDocument>()) {
+  TXMLFiler::LoadFromText(text, *m_document);
+}
+
+THierarchicalImporter::~THierarchicalImporter() = default;
+
+void THierarchicalImporter::Read() {
+  ReadDocument(*m_document);
+  Map().EndTopicLoading();
+  FinishImportedMap(Map());
+}
+
+TMindMapNode& THierarchicalImporter::NewTopic(TMindMapNode* parent) {
+  TMindMapNode& topic = Map().CreateTopic(parent, /*loading=*/true);
+  topic.SetPosition(m_startPosition);
+  return topic;
+}
+
+}  // namespace mv

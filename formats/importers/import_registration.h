@@ -1,0 +1,12 @@
+#pragma once
+// Makes the importers, the legacy diagram reader and the outline text writer known to a filer
+// factory. Called once at start-up, after the native filers.
+namespace mv {
+
+class TFilerFactory;
+
+// Readers for ".opml", ".mm" and ".txt", the writer for ".txt" and the reader of legacy
+// diagrams. Registering twice changes nothing.
+void RegisterImportFilers(TFilerFactory& factory);
+
+}  // namespace mv

@@ -1,0 +1,84 @@
+#include "formats/storage/import_text.h"
+
+#include <glib.h>
+
+#include "formats/xml/dictionary.h"
+#include "formats/xml/xml_errors.h"
+#include "formats/xml/xml_parser.h"
+#include "formats/xml/xml_text.h"
+
+namespace mv {
+
+namespace {
+
+// Valid UTF-8, NUL characters included.
+bool IsUtf8(std::string_view s) {
+  const char* p = s.data();
+  const char* end = p + s.size();
+  while (p < end) {
+    const gchar* bad = nullptr;
+    if (g_utf8_validate_len(p, static_cast<gsize>(end - p), &bad)) return true;
+    if (*bad != '\0') return false;
+    p = bad + 1;
+  }
+  return true;
+}
+
+// "UTF-8", "utf8", "UTF_8" and the like.
+bool IsUtf8Name(std::string_view name) {
+  std::string letters;
+  for (char c : name)
+    if (c != '-' && c != '_') letters += c;
+  return SameText(letters, "utf8");
+}
+
+}  // namespace
+
+std::string DeclaredXmlEncoding(std::string_view bytes) {
+  try {
+    TXMLParser parser(bytes);
+    parser.SetKeepText(false);
+    for (;;) {
+      switch (parser.Next()) {
+        case TXMLToken::xtInstruction:
+          if (TXMLParser::IsXMLDeclaration(parser.RawTokenText())) {
+            TDictionary attributes;
+            parser.ParseTag(attributes);
+            return std::string(attributes.GetString("encoding"));
+          }
+          break;
+        case TXMLToken::xtComment:
+        case TXMLToken::xtDocType:
+        case TXMLToken::xtText:
+          break;
+        default:
+          return {};
+      }
+    }
+  } catch (const EOWXMLException&) {
+    return {};
+  }
+}
+
+TImportText DecodeImportFile(std::string_view bytes, TImportTextFormat format) {
+  TImportText result;
+  result.text = DecodeImportText(bytes, format);
+  if (format == TImportTextFormat::PlainText) return result;
+  std::size_t bom = 0;
+  if (DetectTextEncoding(bytes, bom) != TTextEncoding::Ansi || IsUtf8(bytes)) return result;
+  const std::string declared = DeclaredXmlEncoding(bytes);
+  if (declared.empty() || IsUtf8Name(declared)) return result;
+  gsize written = 0;
+  GError* error = nullptr;
+  gchar* converted =
+      g_convert(bytes.data(), static_cast<gssize>(bytes.size()), "UTF-8", declared.c_str(), nullptr, &written, &error);
+  if (converted && !error) {
+    result.text.assign(converted, written);
+    result.decodedAs = declared;
+  }
+  g_free(converted);
+  if (error) g_error_free(error);
+  return result;
+}
+
+}  // namespace mv
