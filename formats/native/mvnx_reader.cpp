@@ -596,8 +596,8 @@ void TMvnxMindMapReader::ReadSelection(bool asNewCentralThemes) {
         }
       }
       // A branch that lands on another level than it came from takes the colors of its new place.
+      const int newLevel = asNewCentralThemes ? 0 : targetTopic->Level() + 1;
       for (TMindMapNode* r : roots) {
-        const int newLevel = r->Parent() ? r->Parent()->Level() + 1 : 0;
         if (r->OriginalLevel >= 0 && r->OriginalLevel != newLevel) {
           std::vector<TMindMapNode*> stack{r};
           while (!stack.empty()) {
@@ -609,7 +609,12 @@ void TMvnxMindMapReader::ReadSelection(bool asNewCentralThemes) {
         }
       }
       for (TMindMapNode* t : m_created) t->EndLoading();
-      for (TMindMapNode* r : roots) (r->Parent() ? r->Parent() : r)->UpdateVisibility();
+      // Once per place the branches went to: each walk covers the whole branch below it.
+      if (asNewCentralThemes) {
+        for (TMindMapNode* r : roots) r->UpdateVisibility();
+      } else {
+        targetTopic->UpdateVisibility();
+      }
       ReadCrossLinks(Child(*selection, "relations"));
       ReadGroups(Child(*selection, "node-groups"));
       pasted.assign(roots.begin(), roots.end());

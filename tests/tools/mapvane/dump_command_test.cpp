@@ -1,0 +1,131 @@
+// "mapvane dump" run as a program: the JSON it prints for the showcase, and its errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct TRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TRun Mapvane(const std::string& args) {
+  const std::string base = ::testing::TempDir() + "mapvane_test";
+  const std::string command =
+      std::string("'") + MV_MAPVANE_PATH + "' " + args + " >'" + base + ".out' 2>'" + base + ".err'";
+  TRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = Slurp(base + ".out");
+  run.err = Slurp(base + ".err");
+  return run;
+}
+
+const std::string kShowcase = std::string(MV_SOURCE_DIR) + "/resources/examples/showcase.xml";
+
+const nlohmann::json* TopicWithText(const nlohmann::json& doc, const std::string& text) {
+  for (const auto& t : doc["topics"])
+    if (t["text"] == text) return &t;
+  return nullptr;
+}
+
+TEST(DumpCommand, PrintsTheShowcase) {
+  const TRun run = Mapvane("dump '" + kShowcase + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto doc = nlohmann::json::parse(run.out);
+  EXPECT_EQ(doc["title"], "Mapvane Showcase");
+  EXPECT_EQ(doc["styleSheet"], "system.natural-material-colors");
+  EXPECT_EQ(doc["mainCentralTheme"], 0);
+  const auto& topics = doc["topics"];
+  ASSERT_EQ(topics.size(), 21u);
+  for (std::size_t i = 0; i < topics.size(); ++i) {
+    EXPECT_EQ(topics[i]["id"], i);  // pre-order ids
+    if (topics[i]["parent"].is_null()) {
+      EXPECT_EQ(topics[i]["level"], 0);
+    } else {
+      const int parent = topics[i]["parent"];
+      EXPECT_LT(parent, static_cast<int>(i));
+      EXPECT_EQ(topics[i]["level"], topics[parent]["level"].template get<int>() + 1);
+    }
+    for (const char* color : {"fill", "stroke", "textColor"}) {
+      const auto& c = topics[i][color];
+      EXPECT_TRUE(c == "none" || (c.is_string() && c.template get<std::string>().size() == 7 &&
+                                  c.template get<std::string>()[0] == '#'))
+          << i << " " << color << " " << c;
+    }
+  }
+  const auto* draft = TopicWithText(doc, "Write the draft");
+  ASSERT_NE(draft, nullptr);
+  EXPECT_EQ((*draft)["checkbox"], "checkbox");
+  EXPECT_EQ((*draft)["progress"], 100);
+  EXPECT_EQ((*draft)["date"], "2026-03-02");
+  const auto* review = TopicWithText(doc, "Review");
+  ASSERT_NE(review, nullptr);
+  EXPECT_EQ((*review)["checkbox"], "progress");
+  EXPECT_EQ((*review)["progress"], 40);
+  const auto* web = TopicWithText(doc, "Web page");
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ((*web)["link"], (nlohmann::json{{"kind", "web"}, {"target", "https://example.org/mapvane"}}));
+  const auto* styled = TopicWithText(doc, "Styled topic");
+  ASSERT_NE(styled, nullptr);
+  EXPECT_EQ((*styled)["fill"], "#E8F5E9");
+  EXPECT_EQ((*styled)["textColor"], "#1B5E20");
+  EXPECT_EQ((*styled)["collapsed"], true);
+  const auto* hidden = TopicWithText(doc, "Hidden detail");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ((*hidden)["hidden"], true);
+  const auto* matrix = TopicWithText(doc, "Matrix");
+  ASSERT_NE(matrix, nullptr);
+  EXPECT_EQ((*matrix)["layout"], (nlohmann::json{{"mode", "matrix"}, {"direction", "bottom"}, {"flow", "auto"}}));
+  const auto* idea = TopicWithText(doc, "Bright idea");
+  ASSERT_NE(idea, nullptr);
+  EXPECT_EQ((*idea)["icon"], "ok");
+  EXPECT_EQ((*idea)["note"], "A \\*rich\\* note with \\/italic\\/ and \\_underlined\\_ words.");
+  EXPECT_EQ(doc["crossLinks"].size(), 2u);
+  EXPECT_EQ(doc["crossLinks"][0], (nlohmann::json{{"source", (*idea)["id"]}, {"target", (*web)["id"]}}));
+  ASSERT_EQ(doc["groups"].size(), 1u);
+  EXPECT_EQ(doc["groups"][0]["members"].size(), 3u);
+  EXPECT_EQ(doc["selection"], (nlohmann::json{{"kind", "node"}, {"id", (*idea)["id"]}}));
+}
+
+TEST(DumpCommand, ErrorsGoToStandardError) {
+  const std::string notAMap = ::testing::TempDir() + "not_a_map.xml";
+  std::ofstream(notAMap) << "<something-else/>";
+  const std::string broken = ::testing::TempDir() + "broken.xml";
+  std::ofstream(broken) << "<mapvane-mindmaps>";
+  const struct {
+    std::string args;
+    int status;
+    std::string errorPart;
+  } cases[] = {
+      {"dump '" + notAMap + "'", 1, "not a Mapvane mind map"},
+      {"dump '" + broken + "'", 1, "Error Unexpected end of document in line 1 col 19"},
+      {"dump /no/such/file.mvnx", 1, "/no/such/file.mvnx"},
+      {"dump", 2, "Usage: mapvane dump FILE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const TRun run = Mapvane(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
