@@ -272,7 +272,7 @@ void TMvnxMindMapReader::ReadTopic(const TXMLElement& element, TMindMapNode& top
   std::string text = UnescapeXML(a.GetString("text"));
   if (m_docVersion >= 2) text = UnescapeTopicText(text);
   topic.SetText(text, TextFormatFromName(a.GetString("textfmt"), TTextFormat::Markdown));
-  topic.SetPosition({a.GetFloat("x", 0) * m_scale, a.GetFloat("y", 0) * m_scale});
+  topic.SetPosition(Scaled(a));
 
   if (const TXMLElement* layout = Child(element, "layout")) {
     const TDictionary& l = layout->Attributes();
@@ -449,7 +449,7 @@ void TMvnxMindMapReader::ReadImage(const TXMLElement& element, TCompositeElement
   }
   TMindMapImage& image = owner.AddImage(std::move(name), std::move(thumbnail));
   if (!m_parcelMode) TakeGuid(element, image);
-  image.SetOffset({a.GetFloat("x", 0) * m_scale, a.GetFloat("y", 0) * m_scale});
+  image.SetOffset(Scaled(a));
   image.SetScale(a.GetFloat("scale", 1));
   image.SetPositionLocked(a.GetBoolean("position-locked", false));
   image.SetClipShape(ClipShapeFromName(a.GetString("clip")).value_or(clsNone));
@@ -467,9 +467,15 @@ void TMvnxMindMapReader::ReadText(const TXMLElement& element, TCompositeElement&
   }
   TMindMapText& free = owner.AddText(std::move(text), format);
   if (!m_parcelMode) TakeGuid(element, free);
-  free.SetOffset({a.GetFloat("x", 0) * m_scale, a.GetFloat("y", -50) * m_scale});
+  free.SetOffset(Scaled(a, -50));
   free.SetNested(a.GetBoolean("nested", false));
   if (const TXMLElement* style = Child(element, "style")) ReadTextStyle(*style, free.Style());
+}
+
+TFloatPoint TMvnxMindMapReader::Scaled(const TDictionary& a, double defaultY) const {
+  // Scaling can overflow the largest number a file may hold; such a coordinate counts as 0.
+  auto scaled = [&](double v) { return std::isfinite(v * m_scale) ? v * m_scale : 0.0; };
+  return {scaled(a.GetFloat("x", 0)), scaled(a.GetFloat("y", defaultY))};
 }
 
 void TMvnxMindMapReader::TakeGuid(const TXMLElement& element, TMindMapElement& target) const {

@@ -11,6 +11,7 @@
 
 namespace mv {
 
+class TDictionary;
 class TXMLDocument;
 class TXMLElement;
 class TCompositeElement;
@@ -71,6 +72,8 @@ class TMvnxMindMapReader : public TXMLMindMapReader {
   void ReadText(const TXMLElement& element, TCompositeElement& owner);
   void ReadRelationExtras(const TXMLElement& element, class TMindMapRelation& relation);
   void TakeGuid(const TXMLElement& element, TMindMapElement& target) const;
+  // "x" and "y" times the generator's scale.
+  TFloatPoint Scaled(const TDictionary& attributes, double defaultY = 0) const;
   TCrossLink* FindCrossLink(int sourceId, int targetId) const;
   void CollectImageNames();
 

@@ -105,7 +105,10 @@ std::string ProtectEntities(std::string_view text) {
 
 void DecodeDate(double date, int& year, int& month, int& day) {
   using namespace std::chrono;
-  const double whole = std::floor(date);
+  // Dates outside the years 1 to 9999 (and non-numbers) are taken as the nearest end of that range.
+  constexpr double kFirstDay = -693593;  // 0001-01-01
+  constexpr double kLastDay = 2958465;   // 9999-12-31
+  const double whole = std::isnan(date) ? 0 : std::clamp(std::floor(date), kFirstDay, kLastDay);
   const sys_days d{days{static_cast<long long>(whole) - kUnixEpochDay}};
   const year_month_day ymd{d};
   year = static_cast<int>(ymd.year());

@@ -1,6 +1,7 @@
 #include "formats/native/mvnx_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "base/exceptions.h"
@@ -150,8 +151,12 @@ void TMvnxMindMapWriter::WriteMeta(TXMLElement& mindmap) {
   TDictionary& s = meta.AddElement("scrollstate")->Attributes();
   s.AddInteger("zoom", scroll.Zoom);
   if (scroll.Valid) {
-    s.AddInteger("x", static_cast<std::int32_t>(scroll.X));
-    s.AddInteger("y", static_cast<std::int32_t>(scroll.Y));
+    auto toInt = [](double v) {
+      return static_cast<std::int32_t>(
+          std::clamp(std::isfinite(v) ? std::nearbyint(v) : 0.0, -2147483648.0, 2147483647.0));
+    };
+    s.AddInteger("x", toInt(scroll.X));
+    s.AddInteger("y", toInt(scroll.Y));
   }
 
   if (TMindMapElement* focused = map.FocusedElement())

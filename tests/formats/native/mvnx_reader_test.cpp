@@ -244,6 +244,11 @@ TEST_F(NativeReaderTest, OlderGeneratorCoordinatesAreScaled) {
   EXPECT_EQ(map.CrossLinks()[0]->CustomPoint(), (TFloatPoint{30, 30}));  // control points are not scaled
   EXPECT_FALSE(map.ScrollState().Valid);  // only this program's own scroll state is taken
   EXPECT_EQ(map.ScrollState().Zoom, 100);
+
+  // A coordinate that scaling would carry past the largest number counts as 0.
+  Load(map, NativeDocument(R"(<topics><topic id="0" x="1.5e308" y="-30"/></topics>)",
+                           R"(generator="MapvaneOSX" doc-version="3")"));
+  EXPECT_EQ(TopicAt(map, 0).GetPosition(), (TFloatPoint{0, -40}));
 }
 
 TEST_F(NativeReaderTest, TabletDocumentsNeedNoDoctypeAndTheirScrollStateIsIgnored) {

@@ -65,6 +65,9 @@ TEST(DateEncoding, DayMonthYearAndCalendarChecks) {
     EXPECT_FALSE(DateFromText(bad).has_value()) << bad;
   EXPECT_TRUE(DateFromText("29-02-2024").has_value());
   EXPECT_TRUE(DateFromText("1-1-2020").has_value());  // leading zeros are not required
+  // Values no file could hold are written as the nearest date that can be.
+  EXPECT_EQ(DateToText(1e300), "31-12-9999");
+  EXPECT_EQ(DateToText(-1e300), "01-01-0001");
 }
 
 TEST(DocumentGuid, RefusesBlankAndFileNameUnsafeValues) {
