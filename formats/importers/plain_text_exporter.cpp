@@ -78,7 +78,8 @@ void TPlainTextExporter::WriteTopic(const TMindMapNode& root) {
       const TContainedElement& e = t.AttachedElements(i);
       if (e.ElementKind() != TElementKind::FreeText) continue;
       const auto& text = static_cast<const TMindMapText&>(e);
-      const std::string_view plain = TrimAll(DisplayText(text.Text(), text.TextFormat()));
+      const std::string display = DisplayText(text.Text(), text.TextFormat());
+      const std::string_view plain = TrimAll(display);
       if (plain.empty()) continue;
       freeTexts.emplace_back(plain);
       freeTexts.emplace_back();

@@ -5,6 +5,9 @@ namespace mv::cli {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"dump", "FILE", "print the document as JSON", RunDump},
+      {"outline", "FILE", "print the map as indented outline text", RunOutline},
+      {"info", "FILE", "print title, topic count, style sheet and pictures", RunInfo},
+      {"pack", "OUT DOC [PNG...]", "pack a native XML document and pictures into a .mvnx", RunPack},
       {"icons", "OUT.png", "draw every stock icon at its display size, with names", RunIcons},
   };
   return commands;

@@ -19,5 +19,8 @@ const std::vector<Command>& Commands();
 // The commands themselves.
 int RunDump(int argc, char** argv);
 int RunIcons(int argc, char** argv);
+int RunOutline(int argc, char** argv);
+int RunInfo(int argc, char** argv);
+int RunPack(int argc, char** argv);
 
 }  // namespace mv::cli

@@ -1,30 +1,68 @@
 #include "tools/mapvane/document_opening.h"
 
+#include <iostream>
+#include <string>
+
+#include "base/exceptions.h"
+#include "formats/importers/import_registration.h"
 #include "formats/native/filer_factory.h"
+#include "formats/storage/mind_map_storage.h"
 #include "formats/xml/text_files.h"
+#include "formats/xml/xml_text.h"
+#include "model/map_services.h"
 #include "model/mind_map.h"
 #include "styling/sheets/sheet_application.h"
 #include "styling/sheets/style_catalogue.h"
 
 namespace mv::cli {
 
+namespace {
+
+TViewerProvider& Provider() {
+  static TViewerProvider provider;
+  return provider;
+}
+
+// Prints what an import reports before it gives up, for as long as it lives.
+class TErrorReport {
+ public:
+  explicit TErrorReport(std::string path) : m_path(std::move(path)) {
+    MapServices().reportError = [this](const std::exception& e) {
+      if (!dynamic_cast<const EAbort*>(&e)) std::cerr << "mapvane: " << m_path << ": " << e.what() << "\n";
+    };
+  }
+  ~TErrorReport() { MapServices().reportError = nullptr; }
+  TErrorReport(const TErrorReport&) = delete;
+  TErrorReport& operator=(const TErrorReport&) = delete;
+
+ private:
+  std::string m_path;
+};
+
+}  // namespace
+
 void InitializeEngine() {
   static const bool initialized = [] {
     RegisterBuiltInStyles(StyleSheetCatalogue());
     RegisterStyleSheetService(StyleSheetCatalogue());
     RegisterNativeFilers();
+    RegisterImportFilers(FilerFactory());
     return true;
   }();
   (void)initialized;
 }
 
-void OpenDocument(const std::filesystem::path& path, TMindMap& map) {
+std::unique_ptr<TViewerMindMapStorage> OpenDocument(const std::filesystem::path& path, TMindMap& map) {
   InitializeEngine();
-  // A document that is not an archive is its XML text as a whole, in UTF-8.
-  const std::string text = ReadUtf8TextFile(path);
-  int format = FormatOfFileName(path.filename().string());
-  if (format == kNoFileFormat || format == ffNativeAlt) format = ffNative;
-  map.LoadFromText(text, path.string(), /*raiseErrors=*/true, format);
+  auto storage = std::make_unique<TViewerMindMapStorage>(&Provider(), path);
+  if (SameText(path.extension().string(), ".xml")) {
+    map.LoadFromText(ReadUtf8TextFile(path), path.string(), /*raiseErrors=*/true, ffNative);
+    return storage;
+  }
+  TErrorReport report(path.string());
+  storage->Load();
+  map.LoadFromText(storage->GetContent(), path.string(), /*raiseErrors=*/true, ffNative);
+  return storage;
 }
 
 }  // namespace mv::cli

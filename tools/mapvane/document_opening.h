@@ -2,17 +2,26 @@
 // How the command line opens documents: the engine's process-wide parts are set up once, then a
 // file is read into a map the way the viewer reads it.
 #include <filesystem>
+#include <memory>
+
+#include "formats/storage/mind_map_storage.h"
 
 namespace mv {
 class TMindMap;
-}
+}  // namespace mv
 
 namespace mv::cli {
 
-// Registers the built-in style sheets and the document readers (once per process).
+// Registers the built-in style sheets and the document readers, importers and writers (once per
+// process).
 void InitializeEngine();
 
-// Reads the file into the map. Raises on failure, EAbort when the file is not a mind map.
-void OpenDocument(const std::filesystem::path& path, TMindMap& map);
+// Reads the file into the map through the viewer's storage, which decides by the extension how
+// (native archive or XML, OPML, FreeMind, outline text; known kinds without content give an empty
+// map; other extensions raise "Cannot open unsupported file type"). A ".xml" file, which the
+// viewer does not open, is read as native XML, so that documents kept as plain XML open too. Errors an import reports
+// on its way are printed on standard error. Raises on failure, EAbort when the file is not a mind map. The storage
+// returned holds the document's pictures (it is not loaded for a file read as plain XML).
+std::unique_ptr<TViewerMindMapStorage> OpenDocument(const std::filesystem::path& path, TMindMap& map);
 
 }  // namespace mv::cli

@@ -62,12 +62,13 @@ TEST(PlainTextExporter, NoteAndFreeTextBlocks) {
   TMindMapNode& a = Add(map, nullptr, "A");
   TMindMapNode& b = Add(map, &a, "B");
   b.SetNote("first   \n\nsecond", TTextFormat::Plain);
-  b.AddText("p", TTextFormat::Plain);
+  b.AddText("p: a free text long enough to live outside any small-string buffer", TTextFormat::Plain);
   b.AddText("   ", TTextFormat::Plain);  // blank free texts are left out
   b.AddText("q1\nq2", TTextFormat::Plain);
   b.AddImage("picture");
   EXPECT_EQ(TPlainTextExporter(map).WriteText(false),
-            Lines({"A", "\tB", "\t[", "\tfirst", "\t", "\tsecond", "\t]", "\t[", "\tp", "\t", "\tq1", "\tq2", "\t]"}));
+            Lines({"A", "\tB", "\t[", "\tfirst", "\t", "\tsecond", "\t]", "\t[",
+                   "\tp: a free text long enough to live outside any small-string buffer", "\t", "\tq1", "\tq2", "\t]"}));
 }
 
 TEST(PlainTextExporter, BlankNoteWritesNoBlock) {
