@@ -24,6 +24,8 @@ function(mv_embed_resources)
     DEPENDS mv_embed ${list_file} ${deps}
     COMMENT "Embedding resources into ${ARG_TARGET}")
   add_library(${ARG_TARGET} STATIC ${out})
+  # Each resource is one long string literal; that is what keeps the file quick to compile.
+  target_compile_options(${ARG_TARGET} PRIVATE -Wno-overlength-strings)
 endfunction()
 
 # mv_add_subdirs(): adds every direct sub-folder of the current folder that has a CMakeLists.txt.
