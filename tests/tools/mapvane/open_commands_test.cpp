@@ -25,8 +25,10 @@ std::string Slurp(const std::string& path) {
 
 TRun Mapvane(const std::string& args) {
   const std::string base = ::testing::TempDir() + "mapvane_open_test";
-  const std::string command =
-      std::string("'") + MV_MAPVANE_PATH + "' " + args + " >'" + base + ".out' 2>'" + base + ".err'";
+  // Imports measure texts, which loads fontconfig; under the leak checker its suppressed
+  // allocations would otherwise be listed on standard error.
+  const std::string command = std::string("LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" '") +
+                              MV_MAPVANE_PATH + "' " + args + " >'" + base + ".out' 2>'" + base + ".err'";
   TRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
