@@ -374,8 +374,8 @@ std::function<void(cairo_t*, double, double)> Fitted(Recipe recipe, double margi
 
 }  // namespace
 
-std::vector<PictureSpec> IconPictures() {
-  std::vector<PictureSpec> out;
+std::vector<PictureRecipe> IconPictures() {
+  std::vector<PictureRecipe> out;
   const std::map<std::string, Recipe> flat = FlatRecipes();
   if (flat.size() != std::size(mv::kFlatStockIconNames)) throw std::logic_error("flat icon recipes and names disagree");
   for (int size : {48, 96}) {

@@ -9,13 +9,13 @@
 
 namespace mv::iconsgen {
 
-struct PictureSpec {
+struct PictureRecipe {
   std::string resource;  // resource name the program looks up
   std::string file;      // path below resources/
   int width = 0, height = 0;
   std::function<void(cairo_t*, double w, double h)> paint;  // draws into (0, 0, w, h)
 };
 
-std::vector<PictureSpec> IconPictures();
+std::vector<PictureRecipe> IconPictures();
 
 }  // namespace mv::iconsgen

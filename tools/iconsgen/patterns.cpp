@@ -149,7 +149,7 @@ std::vector<int> Quantize(const Field& f, int levels) {
   return q;
 }
 
-cairo_surface_t* Compose(const PatternSpec& spec, const Texture& t) {
+cairo_surface_t* Compose(const PatternRecipe& recipe, const Texture& t) {
   const std::vector<int> q1 = Quantize(t.f1, t.levels1), q2 = Quantize(t.f2, t.levels2);
   // Count each level pair once: the mean only depends on these counts.
   std::map<std::pair<int, int>, long> counts;
@@ -158,7 +158,7 @@ cairo_surface_t* Compose(const PatternSpec& spec, const Texture& t) {
   const auto level = [](int q, int levels) { return levels <= 1 ? 0.0 : q / double(levels - 1); };
   std::array<double, 3> offset{};
   for (int c = 0; c < 3; ++c) {
-    const double target = (spec.color >> (16 - 8 * c)) & 0xFF;
+    const double target = (recipe.color >> (16 - 8 * c)) & 0xFF;
     const auto value = [&](int l1, int l2, double off) {
       const double v = target + off + t.a[c] * level(l1, t.levels1) + t.b[c] * level(l2, t.levels2);
       return std::clamp(std::floor(v + 0.5), 0.0, 255.0);
@@ -176,16 +176,16 @@ cairo_surface_t* Compose(const PatternSpec& spec, const Texture& t) {
     }
     offset[c] = std::abs(mean(lo) - target) <= std::abs(mean(hi) - target) ? lo : hi;
   }
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, spec.width, spec.height);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, recipe.width, recipe.height);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < spec.height; ++y) {
+  for (int y = 0; y < recipe.height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-    for (int x = 0; x < spec.width; ++x) {
-      const size_t i = static_cast<size_t>(y) * spec.width + x;
+    for (int x = 0; x < recipe.width; ++x) {
+      const size_t i = static_cast<size_t>(y) * recipe.width + x;
       uint32_t px = 0xFF000000u;
       for (int c = 0; c < 3; ++c) {
-        const double target = (spec.color >> (16 - 8 * c)) & 0xFF;
+        const double target = (recipe.color >> (16 - 8 * c)) & 0xFF;
         const double v = target + offset[c] + t.a[c] * level(q1[i], t.levels1) + t.b[c] * level(q2[i], t.levels2);
         px |= static_cast<uint32_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0)) << (16 - 8 * c);
       }
@@ -219,7 +219,7 @@ Texture Cork(int w, int h, std::array<double, 3> dark, std::array<double, 3> lig
   return t;
 }
 
-Texture MakeTexture(const PatternSpec& p, Rng& rng) {
+Texture MakeTexture(const PatternRecipe& p, Rng& rng) {
   const int w = p.width, h = p.height;
   const std::string& n = p.name;
   if (n == "dust_scratches") {
@@ -477,8 +477,8 @@ Texture MakeTexture(const PatternSpec& p, Rng& rng) {
 
 }  // namespace
 
-const std::vector<PatternSpec>& PatternCatalog() {
-  static const std::vector<PatternSpec> catalog = {
+const std::vector<PatternRecipe>& PatternCatalog() {
+  static const std::vector<PatternRecipe> catalog = {
       {"dust_scratches", 0xF4F4F4, 400, 400},
       {"cream_paper", 0xEAEAEA, 158, 144},
       {"light_linen", 0xE1E2E4, 654, 654},
@@ -512,9 +512,9 @@ const std::vector<PatternSpec>& PatternCatalog() {
   return catalog;
 }
 
-cairo_surface_t* RenderPattern(const PatternSpec& spec) {
-  Rng rng(spec.name);
-  return Compose(spec, MakeTexture(spec, rng));
+cairo_surface_t* RenderPattern(const PatternRecipe& recipe) {
+  Rng rng(recipe.name);
+  return Compose(recipe, MakeTexture(recipe, rng));
 }
 
 }  // namespace mv::iconsgen

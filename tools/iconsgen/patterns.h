@@ -9,16 +9,16 @@
 
 namespace mv::iconsgen {
 
-struct PatternSpec {
+struct PatternRecipe {
   std::string name;  // the part after ".system."
   uint32_t color;    // 0xRRGGBB
   int width, height;
 };
 
 // The catalogue in its order.
-const std::vector<PatternSpec>& PatternCatalog();
+const std::vector<PatternRecipe>& PatternCatalog();
 
-// An opaque RGB24 surface; the caller destroys it. Deterministic for a given spec.
-cairo_surface_t* RenderPattern(const PatternSpec& spec);
+// An opaque RGB24 surface; the caller destroys it. Deterministic for a given recipe.
+cairo_surface_t* RenderPattern(const PatternRecipe& recipe);
 
 }  // namespace mv::iconsgen
