@@ -68,6 +68,16 @@ TEST_F(StorageTest, PlainXmlNativeFileOpens) {
   }
 }
 
+TEST_F(StorageTest, LegacyDiagramsArriveWithTheNativeExtension) {
+  const auto path = m_folder / "old.mvnx";
+  WriteBytes(path, test::ReadData("importers/legacy_diagram.mvnx"));
+  TViewerMindMapStorage storage(&m_provider, path);
+  TMindMap map;
+  Open(map, storage);
+  EXPECT_EQ(test::Shape(map), "Garden(Vegetables(Tomatoes & basil), Flowers) | Self parent | Orphan");
+  EXPECT_EQ(map.StyleSheetKey(), "system.bright-palette");
+}
+
 TEST_F(StorageTest, ArchivePicturesComeOnlyFromTheImagesDirectory) {
   const std::string png = test::MakePng(4, 3);
   const auto path = m_folder / "pictures.mvnx";
