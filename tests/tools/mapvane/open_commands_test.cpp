@@ -24,7 +24,9 @@ std::string Slurp(const std::string& path) {
 }
 
 TRun Mapvane(const std::string& args) {
-  const std::string base = ::testing::TempDir() + "mapvane_open_test";
+  // One pair of output files per test: ctest runs the tests of this program side by side.
+  const std::string base =
+      ::testing::TempDir() + "mapvane_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
   // Imports measure texts, which loads fontconfig; under the leak checker its suppressed
   // allocations would otherwise be listed on standard error.
   const std::string command = std::string("LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" '") +
