@@ -157,8 +157,9 @@ std::string TZipArchive::Read(const TZipEntryInfo& entry, const TZipEntryLimits&
   std::array<char, 64 * 1024> chunk;
   for (;;) {
     // Never ask for more than one byte past the limit, so a lying entry stops right there.
-    const std::uint64_t room = limit - std::min<std::uint64_t>(limit, bytes.size()) + 1;
-    const zip_int64_t n = zip_fread(file, chunk.data(), std::min<std::uint64_t>(chunk.size(), room));
+    const std::uint64_t left = limit - std::min<std::uint64_t>(limit, bytes.size());
+    const std::uint64_t ask = left < chunk.size() ? left + 1 : chunk.size();
+    const zip_int64_t n = zip_fread(file, chunk.data(), ask);
     if (n < 0) {
       zip_error_t* error = zip_file_get_error(file);
       const TZipProblem p = ProblemOfCode(zip_error_code_zip(error));
