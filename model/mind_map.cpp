@@ -47,8 +47,7 @@ void TMindMap::ReplaceSheetStyles() {
 
 void TMindMap::LoadFromText(std::string_view text, std::string_view sourceName, bool raiseErrors, int format) {
   try {
-    BeginUpdate();
-    try {
+    RunInUpdate([&] {
       m_documentInfo.Identity = std::string(sourceName);
       const auto& read = MapServices().readDocument;
       if (!read) throw EOWToolsException("No document reader is available");
@@ -56,11 +55,7 @@ void TMindMap::LoadFromText(std::string_view text, std::string_view sourceName, 
       if (sourceName.empty()) m_documentInfo.Identity = m_documentInfo.GuidRead;
       m_loaded = true;
       m_guidsHandedOut = false;
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    });
   } catch (const std::exception& e) {
     ResetAfterFailure();
     if (raiseErrors) throw;
@@ -70,20 +65,20 @@ void TMindMap::LoadFromText(std::string_view text, std::string_view sourceName, 
 }
 
 void TMindMap::NewMap(std::string_view text, std::string_view sourceName, bool withCentralTheme) {
-  BeginUpdate();
-  Clear();
-  m_documentInfo.Identity = std::string(sourceName);
-  if (MapServices().applyStyleSheet) MapServices().applyStyleSheet(*this, {});
-  if (withCentralTheme) {
-    const std::string caption =
-        text.empty() ? Translate("mindmap_default_central_theme_text", "Central Theme") : std::string(text);
-    TMindMapNode& topic = AddCentralTheme(caption);
-    Select(&topic);
-  }
-  m_loaded = true;
-  if (m_editor) m_editor->ShowMap();
-  Changed(mcfAll);
-  EndUpdate();
+  RunInUpdate([&] {
+    Clear();
+    m_documentInfo.Identity = std::string(sourceName);
+    if (MapServices().applyStyleSheet) MapServices().applyStyleSheet(*this, {});
+    if (withCentralTheme) {
+      const std::string caption =
+          text.empty() ? Translate("mindmap_default_central_theme_text", "Central Theme") : std::string(text);
+      TMindMapNode& topic = AddCentralTheme(caption);
+      Select(&topic);
+    }
+    m_loaded = true;
+    if (m_editor) m_editor->ShowMap();
+    Changed(mcfAll);
+  });
 }
 
 void TMindMap::Clear() {
@@ -563,14 +558,7 @@ void TMindMap::RunOnTopics(std::uint32_t mask, bool needsLoadedTopicFocus, F&& a
   const std::vector<TMindMapElement*> elements = SelectedOfKinds(mask);
   if (elements.empty()) return;
   if (m_editor) m_editor->EndInPlaceOperation();
-  BeginUpdate();
-  try {
-    action(elements);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  RunInUpdate([&] { action(elements); });
 }
 
 void TMindMap::RevealTopic(TMindMapNode* topic) {
@@ -692,10 +680,10 @@ void TMindMap::FullHide() {
 void TMindMap::HideTopic(TMindMapNode* topic) {
   if (!topic || topic->Hidden()) return;
   if (m_editor) m_editor->EndInPlaceOperation();
-  BeginUpdate();
-  topic->SetHidden(true);
-  if (topic->Parent()) Select(topic->Parent());
-  EndUpdate();
+  RunInUpdate([&] {
+    topic->SetHidden(true);
+    if (topic->Parent()) Select(topic->Parent());
+  });
 }
 
 void TMindMap::Show() {
@@ -729,9 +717,7 @@ void TMindMap::FullShow() {
 void TMindMap::ShowTopic(TMindMapNode* topic) {
   if (!topic || !topic->Hidden()) return;
   if (m_editor) m_editor->EndInPlaceOperation();
-  BeginUpdate();
-  topic->SetHidden(false);
-  EndUpdate();
+  RunInUpdate([&] { topic->SetHidden(false); });
 }
 
 // ---------------------------------------------------------------- notifications

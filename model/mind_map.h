@@ -202,6 +202,9 @@ class TMindMap {
   // --- notifications
   void BeginUpdate();
   void EndUpdate();
+  // Runs f inside an update bracket that closes however f ends.
+  template <typename F>
+  void RunInUpdate(F&& f);
   int UpdateDepth() const { return m_updateDepth; }
   // Raises notification flags: delivered at once outside a bracket, else when it closes.
   void Changed(std::uint16_t flags);
@@ -274,6 +277,18 @@ class TMindMap {
   mutable std::unordered_map<int, TMindMapNode*> m_idIndex;
   mutable bool m_idIndexValid = false;
 };
+
+template <typename F>
+void TMindMap::RunInUpdate(F&& f) {
+  BeginUpdate();
+  try {
+    f();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
 
 template <typename F>
 void TMindMap::ForEachTopicPreOrder(F&& visit) const {

@@ -86,18 +86,13 @@ class TAssignmentPass {
 }  // namespace
 
 void ApplyStyleSheet(TStyleSheet& sheet, TMindMap& map) {
-  map.BeginUpdate();
-  try {
+  map.RunInUpdate([&] {
     map.SetStyleSheet(sheet, sheet.Key());
     TAssignmentPass pass(sheet.ColorScheme());
     // Copy the list: applying never changes it, but it must not be walked while it could.
     const std::vector<TMindMapNode*> roots = map.CentralThemes();
     for (TMindMapNode* root : roots) ApplyToTree(sheet, *root, 0);
-  } catch (...) {
-    map.EndUpdate();
-    throw;
-  }
-  map.EndUpdate();
+  });
 }
 
 void ApplyToTopic(TStyleSheet& sheet, TMindMapNode& topic) {

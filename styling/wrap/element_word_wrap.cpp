@@ -55,14 +55,14 @@ void DefaultWordWrap(TStyleManager& manager, TMindMap& map) {
   const std::vector<TMindMapElement*> elements = map.SelectedOfKinds(kMask);
   if (elements.empty()) return;
   if (map.Editor()) map.Editor()->EndInPlaceOperation();
-  map.BeginUpdate();
-  for (TMindMapElement* e : elements) {
-    if (auto* topic = dynamic_cast<TMindMapNode*>(e))
-      AutoWordWrap(manager, *topic, true);
-    else if (auto* text = dynamic_cast<TMindMapText*>(e))
-      AutoWordWrap(manager, *text, true);
-  }
-  map.EndUpdate();
+  map.RunInUpdate([&] {
+    for (TMindMapElement* e : elements) {
+      if (auto* topic = dynamic_cast<TMindMapNode*>(e))
+        AutoWordWrap(manager, *topic, true);
+      else if (auto* text = dynamic_cast<TMindMapText*>(e))
+        AutoWordWrap(manager, *text, true);
+    }
+  });
 }
 
 void RegisterWordWrapServices(TStyleManager& manager) {

@@ -242,6 +242,19 @@ TEST_F(MapFixture, LoadFromTextResetsTheMapWhenTheReaderFails) {
   MapServices().readDocument = nullptr;
 }
 
+TEST_F(MapFixture, AFailingNewMapLeavesNoUpdateBracketOpen) {
+  MapServices().applyStyleSheet = [](TMindMap&, std::string_view) { throw EOWToolsException("no sheet"); };
+  EXPECT_THROW(map.NewMap("", "", true), EOWToolsException);
+  MapServices().applyStyleSheet = nullptr;
+  EXPECT_EQ(map.UpdateDepth(), 0);
+  // Notifications flow again at once.
+  RecordingEditor editor;
+  map.AttachEditor(&editor);
+  map.Changed(mcfTitle);
+  EXPECT_EQ(editor.calls, std::vector<std::string>{"title"});
+  map.AttachEditor(nullptr);
+}
+
 TEST_F(MapFixture, DeleteTopicRemovesTheBranchAndWhatRefersToIt) {
   map.AddCrossLink(a1, b);
   TNodeGroup& g = map.AddGroup();
