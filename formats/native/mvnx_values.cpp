@@ -29,6 +29,24 @@ bool ParseInt(std::string_view text, int& value) {
   return ec == std::errc() && ptr == last;
 }
 
+// True when the "&" at text[pos] starts what decoding changes: one of the five predefined
+// entities or a readable numeric reference. Only the "&", "#", "x" and the digits up to the ";"
+// are looked at, and they hold no other "&", so a text is walked once however many it holds.
+bool StartsDecodedSequence(std::string_view text, std::size_t pos) {
+  char decoded = 0;
+  if (detail::MatchPredefinedEntity(text, pos, decoded) > 0) return true;
+  std::size_t end = pos + 1;
+  if (end >= text.size() || text[end] != '#') return false;
+  ++end;
+  if (end < text.size() && text[end] == 'x') ++end;
+  const auto isHexDigit = [](char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); };
+  while (end < text.size() && isHexDigit(text[end])) ++end;
+  if (end >= text.size() || text[end] != ';') return false;
+  // The decoder itself judges the digits (decimal or hexadecimal, in range).
+  const std::string_view reference = text.substr(pos, end - pos + 1);
+  return UnescapeXML(reference) != reference;
+}
+
 }  // namespace
 
 TMapGenerator GeneratorFromName(std::string_view name) {
@@ -87,18 +105,10 @@ std::string ProtectEntities(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&') {
-      // The decoder decides on the characters up to the next ";" only.
-      const std::size_t semicolon = text.find(';', i + 1);
-      if (semicolon != std::string_view::npos) {
-        const std::string_view candidate = text.substr(i, semicolon - i + 1);
-        if (UnescapeXML(candidate) != candidate) {
-          out += "&amp;";
-          continue;
-        }
-      }
-    }
-    out += text[i];
+    if (text[i] == '&' && StartsDecodedSequence(text, i))
+      out += "&amp;";
+    else
+      out += text[i];
   }
   return out;
 }

@@ -46,11 +46,28 @@ TEST(TopicTextEscape, ProtectsOnlySequencesASecondDecodingWouldChange) {
       {"AT&T", "AT&T"},       {"a & b", "a & b"},     {"&lt;tag&gt;", "&amp;lt;tag&amp;gt;"},
       {"&AMP;", "&amp;AMP;"}, {"&#65;", "&amp;#65;"}, {"&#X41;", "&#X41;"},  // upper-case X is no reference
       {"&nbsp;", "&nbsp;"},
+      // Only the "&" that starts the changed sequence, not one before it.
+      {"&x&amp;", "&x&amp;amp;"},
+      {"&#0000065;", "&amp;#0000065;"},
+      {"&#99999999999;", "&#99999999999;"},  // out of range: decoding keeps it
+      {"&#xD800;", "&amp;#xD800;"},          // a lone surrogate decodes to U+FFFD
+      {"&#x41", "&#x41"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ProtectEntities(c.text), c.protectedText) << c.text;
     EXPECT_EQ(UnescapeXML(ProtectEntities(c.text)), c.text) << c.text;
   }
+}
+
+TEST(TopicTextEscape, ProtectingManyAmpersandsWalksTheTextOnce) {
+  // Each "&" used to be judged by decoding everything up to the next ";": a topic text of
+  // ampersands took time quadratic in its length.
+  const std::string ampersands = std::string(200000, '&') + ";";
+  EXPECT_EQ(ProtectEntities(ampersands), ampersands);
+  std::string references;
+  for (int i = 0; i < 50000; ++i) references += "&#" + std::to_string(i % 90 + 32) + ";&";
+  const std::string written = ProtectEntities(references);
+  EXPECT_EQ(UnescapeXML(written), references);
 }
 
 TEST(DateEncoding, DayMonthYearAndCalendarChecks) {
