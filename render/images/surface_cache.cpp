@@ -31,6 +31,18 @@ IImageSurface TPngResourceSurfaceCache::LoadSurface(const std::string& name) {
   return LoadResourcePicture(name);
 }
 
+IImageSurface TPngResourceSurfaceCache::GetCachedSurface(const std::string& name) {
+  if (IImageSurface cached = Find(name)) return cached;
+  const std::optional<std::string_view> data = FindResource(name);
+  if (!data) return {};
+  const auto [it, decoded] = m_byResource.try_emplace(data->data());
+  if (decoded) {
+    it->second = DecodePicture(*data);
+    if (it->second) Add(name, it->second);
+  }
+  return it->second;
+}
+
 TPngResourceSurfaceCache& ResourcePictures() {
   static TPngResourceSurfaceCache cache;
   return cache;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "render/draw/cairo_objects.h"
 
@@ -53,10 +54,19 @@ class TNamedPngSurfaceCache {
   TSurfaceCacheList m_items;
 };
 
-// Pictures among the program's resources (resource names match without regard to case).
+// Pictures among the program's resources (resource names match without regard to case). Every
+// spelling of a resource's name shares one decoded picture, cached under the first spelling
+// asked: documents name icons, and this cache lives for the whole run, so a document that spells
+// one name in many ways must not make it decode and keep a picture per spelling.
 class TPngResourceSurfaceCache final : public TNamedPngSurfaceCache {
  public:
   IImageSurface LoadSurface(const std::string& name) override;
+  IImageSurface GetCachedSurface(const std::string& name) override;
+
+ private:
+  // Decoded pictures by the address of their resource bytes (none for a resource that is no
+  // picture, so that it is not decoded again).
+  std::unordered_map<const char*, IImageSurface> m_byResource;
 };
 
 // The one cache of resource pictures, alive for the whole run.

@@ -70,6 +70,20 @@ TEST(SurfaceCache, ResourcePicturesMatchNamesWithoutCase) {
   EXPECT_EQ(PixelWidth(ResourcePictures().GetCachedSurface("mapvane_icon_128")), 128);
 }
 
+TEST(SurfaceCache, EverySpellingOfAResourceSharesOnePicture) {
+  // Documents name flat icons; a document that spells one name in many ways must not make the
+  // resource cache, which lives for the whole run, decode and keep a picture per spelling.
+  TPngResourceSurfaceCache cache;
+  const IImageSurface bell = cache.GetCachedSurface("ic8_96_bell");
+  ASSERT_TRUE(IsValidSurface(bell));
+  for (const char* spelling : {"IC8_96_BELL", "Ic8_96_Bell", "ic8_96_bELL", "ic8_96_bell"})
+    EXPECT_EQ(cache.GetCachedSurface(spelling), bell) << spelling;
+  EXPECT_EQ(cache.Count(), 1);
+  EXPECT_FALSE(cache.GetCachedSurface("no_such_resource_png"));
+  EXPECT_EQ(cache.Count(), 1);
+  EXPECT_EQ(StockIconStores().FindStockIcon("ic8_96_BELL"), StockIconStores().FindStockIcon("ic8_96_bell"));
+}
+
 // ---------------------------------------------------------------- document stores
 
 TEST(ImageStore, DotNamesGiveStockAndProgramPictures) {
