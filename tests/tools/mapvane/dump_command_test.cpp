@@ -1,40 +1,15 @@
 // "mapvane dump" run as a program: the JSON it prints for the showcase, and its errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "mapvane_run.h"
 
 namespace {
 
-struct TRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-TRun Mapvane(const std::string& args) {
-  const std::string base = ::testing::TempDir() + "mapvane_test";
-  const std::string command =
-      std::string("'") + MV_MAPVANE_PATH + "' " + args + " >'" + base + ".out' 2>'" + base + ".err'";
-  TRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = Slurp(base + ".out");
-  run.err = Slurp(base + ".err");
-  return run;
-}
+using mv::test::Mapvane;
+using mv::test::TRun;
 
 const std::string kShowcase = std::string(MV_SOURCE_DIR) + "/resources/examples/showcase.xml";
 
@@ -105,10 +80,8 @@ TEST(DumpCommand, PrintsTheShowcase) {
 }
 
 TEST(DumpCommand, ErrorsGoToStandardError) {
-  const std::string notAMap = ::testing::TempDir() + "not_a_map.xml";
-  std::ofstream(notAMap) << "<something-else/>";
-  const std::string broken = ::testing::TempDir() + "broken.xml";
-  std::ofstream(broken) << "<mapvane-mindmaps>";
+  const std::string notAMap = mv::test::Write("not_a_map.xml", "<something-else/>");
+  const std::string broken = mv::test::Write("broken.xml", "<mapvane-mindmaps>");
   const struct {
     std::string args;
     int status;

@@ -1,56 +1,22 @@
 // "mapvane outline", "info" and "pack" run as programs, on the bundled example archive, on
 // imports and on files that cannot be opened.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "mapvane_run.h"
 
 namespace {
 
-struct TRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-TRun Mapvane(const std::string& args) {
-  // One pair of output files per test: ctest runs the tests of this program side by side.
-  const std::string base =
-      ::testing::TempDir() + "mapvane_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  // Imports measure texts, which loads fontconfig; under the leak checker its suppressed
-  // allocations would otherwise be listed on standard error.
-  const std::string command = std::string("LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" '") +
-                              MV_MAPVANE_PATH + "' " + args + " >'" + base + ".out' 2>'" + base + ".err'";
-  TRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = Slurp(base + ".out");
-  run.err = Slurp(base + ".err");
-  return run;
-}
-
-std::string Quoted(const std::string& path) {
-  return "'" + path + "'";
-}
+using mv::test::Mapvane;
+using mv::test::Quoted;
+using mv::test::Slurp;
+using mv::test::TRun;
+using mv::test::Write;
 
 const std::string kExamples = std::string(MV_SOURCE_DIR) + "/resources/examples/";
 const std::string kArchive = kExamples + "showcase.mvnx";
-
-std::string Write(const std::string& name, const std::string& bytes) {
-  const std::string path = ::testing::TempDir() + name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
 
 TEST(OutlineCommand, PrintsTheExampleArchive) {
   const TRun run = Mapvane("outline " + Quoted(kArchive));
@@ -156,7 +122,7 @@ TEST(InfoCommand, TellsWhatOpeningFound) {
 TEST(PackCommand, PackingTheExampleGivesTheBundledArchive) {
   // The bundled archive must be packed again whenever showcase.xml or its pictures change
   // (scripts/pack-example.sh); packing is byte for byte repeatable.
-  const std::string target = ::testing::TempDir() + "packed_showcase.mvnx";
+  const std::string target = mv::test::ScratchDir() + "packed_showcase.mvnx";
   const TRun run = Mapvane("pack " + Quoted(target) + " " + Quoted(kExamples + "showcase.xml") + " " +
                            Quoted(kExamples + "pictures/chart.png") + " " + Quoted(kExamples + "pictures/sun.png"));
   ASSERT_EQ(run.status, 0) << run.err;
@@ -164,7 +130,7 @@ TEST(PackCommand, PackingTheExampleGivesTheBundledArchive) {
 }
 
 TEST(PackCommand, RefusesWhatWouldNotOpen) {
-  const std::string target = ::testing::TempDir() + "refused.mvnx";
+  const std::string target = mv::test::ScratchDir() + "refused.mvnx";
   const struct {
     std::string args;
     std::string errorPart;
