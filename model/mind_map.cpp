@@ -538,13 +538,17 @@ TMindMapNode* TopicOf(TMindMapElement* e) {
   return nullptr;
 }
 
-// Visits a topic's descendants (not the topic itself) without recursion.
+// Visits a topic's descendants (not the topic itself) without recursion. A command runs this for
+// each selected topic with one `done` set: a branch already walked, from a selected topic inside
+// it or above it, is not walked again, so selecting every topic of a deep map stays linear.
 template <typename F>
-void ForEachDescendant(TMindMapNode* topic, F&& visit) {
+void ForEachDescendant(TMindMapNode* topic, std::unordered_set<const TMindMapNode*>& done, F&& visit) {
+  done.insert(topic);
   std::vector<TMindMapNode*> stack(topic->Children().rbegin(), topic->Children().rend());
   while (!stack.empty()) {
     TMindMapNode* t = stack.back();
     stack.pop_back();
+    if (!done.insert(t).second) continue;
     visit(t);
     stack.insert(stack.end(), t->Children().rbegin(), t->Children().rend());
   }
@@ -595,9 +599,10 @@ void TMindMap::CollapseChildren() {
 
 void TMindMap::FullCollapse() {
   RunOnTopics(kTopicMask, true, [&](const auto& elements) {
+    std::unordered_set<const TMindMapNode*> done;
     for (auto* e : elements) {
       TMindMapNode* t = TopicOf(e);
-      ForEachDescendant(t, [](TMindMapNode* d) { d->SetCollapsed(true); });
+      ForEachDescendant(t, done, [](TMindMapNode* d) { d->SetCollapsed(true); });
       t->SetCollapsed(true);
     }
   });
@@ -629,10 +634,11 @@ void TMindMap::ExpandChildren() {
 
 void TMindMap::FullExpand() {
   RunOnTopics(kTopicMask, true, [&](const auto& elements) {
+    std::unordered_set<const TMindMapNode*> done;
     for (auto* e : elements) {
       TMindMapNode* t = TopicOf(e);
       t->SetCollapsed(false);
-      ForEachDescendant(t, [](TMindMapNode* d) { d->SetCollapsed(false); });
+      ForEachDescendant(t, done, [](TMindMapNode* d) { d->SetCollapsed(false); });
     }
   });
 }
@@ -668,9 +674,10 @@ void TMindMap::HideChildren() {
 
 void TMindMap::FullHide() {
   RunOnTopics(kHideShowMask, false, [&](const auto& elements) {
+    std::unordered_set<const TMindMapNode*> done;
     for (auto* e : elements) {
       TMindMapNode* t = TopicOf(e);
-      ForEachDescendant(t, [](TMindMapNode* d) { d->SetHidden(true); });
+      ForEachDescendant(t, done, [](TMindMapNode* d) { d->SetHidden(true); });
       if (!t->IsCentralTheme()) t->SetHidden(true);
     }
     PruneSelection(true);
@@ -706,10 +713,11 @@ void TMindMap::ShowChildren() {
 
 void TMindMap::FullShow() {
   RunOnTopics(kHideShowMask, false, [&](const auto& elements) {
+    std::unordered_set<const TMindMapNode*> done;
     for (auto* e : elements) {
       TMindMapNode* t = TopicOf(e);
       t->SetHidden(false);
-      ForEachDescendant(t, [](TMindMapNode* d) { d->SetHidden(false); });
+      ForEachDescendant(t, done, [](TMindMapNode* d) { d->SetHidden(false); });
     }
   });
 }

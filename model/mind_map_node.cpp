@@ -97,7 +97,7 @@ void TMindMapNode::SetParent(TMindMapNode* parent) {
   else if (Map())
     Map()->CentralThemeAdded(this);
   if (!m_loading) {
-    UpdateVisibility();
+    UpdateBranchVisibility(false);
     if (Map()) Map()->HierarchyChanged();
     NotifyChange(nckLayout);
   }
@@ -195,7 +195,7 @@ void TMindMapNode::SetCollapsed(bool value) {
   if (value && m_children.empty() && !m_loading) return;
   m_collapsed = value;
   if (m_loading) return;
-  UpdateVisibility();
+  UpdateBranchVisibility(false);
   NotifyChange(nckLayout);
 }
 
@@ -203,11 +203,15 @@ void TMindMapNode::SetHidden(bool value) {
   if (value == m_hidden) return;
   m_hidden = value;
   if (m_loading) return;
-  UpdateVisibility();
+  UpdateBranchVisibility(false);
   NotifyChange(nckLayout);
 }
 
 void TMindMapNode::UpdateVisibility() {
+  UpdateBranchVisibility(true);
+}
+
+void TMindMapNode::UpdateBranchVisibility(bool wholeBranch) {
   // Walks the branch with an explicit stack: documents may nest very deeply.
   std::vector<TMindMapNode*> stack{this};
   while (!stack.empty()) {
@@ -215,11 +219,13 @@ void TMindMapNode::UpdateVisibility() {
     stack.pop_back();
     const TMindMapNode* p = t->m_parent;
     const bool visible = p ? (p->m_visible && !p->m_collapsed && !t->m_hidden) : !t->m_hidden;
-    if (visible != t->m_visible) {
+    const bool changed = visible != t->m_visible;
+    if (changed) {
       t->m_visible = visible;
       if (!t->m_loading) t->NotifyChange(nckLayout);
     }
-    for (TMindMapNode* c : t->m_children) stack.push_back(c);
+    // Below a topic whose visibility stayed, nothing that its children depend on changed.
+    if (wholeBranch || changed || t == this) stack.insert(stack.end(), t->m_children.begin(), t->m_children.end());
   }
 }
 

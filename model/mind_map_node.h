@@ -152,6 +152,10 @@ class TMindMapNode final : public TCompositeElement {
 
  private:
   friend class TMindMap;
+  // With wholeBranch false, the walk stops below topics whose visibility did not change: what a
+  // setter uses, since the rest of the branch was up to date (a whole walk per topic would make
+  // collapsing or hiding a deep branch top-down quadratic).
+  void UpdateBranchVisibility(bool wholeBranch);
   void DetachFromParent();
   void UpdatePlainText();
 

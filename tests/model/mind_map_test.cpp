@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,43 @@ TEST_F(MapFixture, FullCollapseAndFullExpandTouchOnlyTopicsWithChildren) {
   map.FullExpand();
   EXPECT_FALSE(root->Collapsed());
   EXPECT_FALSE(a->Collapsed());
+}
+
+TEST(MapCommands, FullCommandsOnEveryTopicOfADeepChain) {
+  // Every topic of a chain selected: each command must still touch each topic about once.
+  constexpr int kDepth = 50000;
+  TMindMap map;
+  std::vector<TMindMapNode*> chain{&map.CreateTopic()};
+  for (int i = 1; i < kDepth; ++i) chain.push_back(&map.CreateTopic(chain.back(), true));
+  map.EndTopicLoading();
+  map.SetLoaded(true);
+  map.Select(chain.front());
+  for (int i = 1; i < kDepth; ++i) map.ToggleSelect(chain[static_cast<size_t>(i)], false);
+  auto count = [&](auto&& pred) { return std::count_if(chain.begin(), chain.end(), pred); };
+
+  map.FullCollapse();
+  EXPECT_EQ(count([](TMindMapNode* t) { return t->Collapsed(); }), kDepth - 1);  // the leaf stays open
+  EXPECT_EQ(count([](TMindMapNode* t) { return t->Visible(); }), 1);
+  map.FullExpand();
+  EXPECT_EQ(count([](TMindMapNode* t) { return t->Collapsed() || !t->Visible(); }), 0);
+
+  map.FullHide();  // keeps the central theme; the rest becomes invisible and leaves the selection
+  EXPECT_EQ(count([](TMindMapNode* t) { return t->Hidden(); }), kDepth - 1);
+  EXPECT_EQ(count([](TMindMapNode* t) { return t->Visible(); }), 1);
+  EXPECT_EQ(map.Selection(), std::vector<TMindMapElement*>{chain.front()});
+  map.FullShow();
+  EXPECT_EQ(count([](TMindMapNode* t) { return t->Hidden() || !t->Visible(); }), 0);
+
+  // Visibility below a collapsed topic stays right while its ancestors come and go.
+  TMindMapNode* middle = chain[kDepth / 2];
+  middle->SetCollapsed(true);
+  chain[1]->SetHidden(true);
+  chain[1]->SetHidden(false);
+  EXPECT_TRUE(middle->Visible());
+  EXPECT_FALSE(chain[kDepth / 2 + 1]->Visible());
+  EXPECT_FALSE(chain.back()->Visible());
+  middle->SetCollapsed(false);
+  EXPECT_TRUE(chain.back()->Visible());
 }
 
 TEST_F(MapFixture, ToggleSelectKeepsOneKindExceptForRelations) {
