@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -13,6 +14,25 @@ namespace {
 std::uint64_t KeyHash(std::uint32_t font, std::string_view text) {
   const std::uint64_t hash = std::hash<std::string_view>{}(text) ^ (std::uint64_t{font} * 0x9E3779B97F4A7C15ull);
   return hash | 1;  // never 0, which marks a free slot
+}
+
+// Line breaks as pango counts paragraphs: CR, LF and CR LF each end one.
+std::size_t CountLineBreaks(std::string_view text, std::size_t stopAfter, std::size_t& end) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (count < stopAfter) {
+    i = text.find_first_of("\r\n", i);
+    if (i == std::string_view::npos) break;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++i;
+    ++count;
+  }
+  end = i == std::string_view::npos ? text.size() : i;
+  return count;
+}
+
+std::int32_t ScaledExtent(std::int32_t extent, double factor) {
+  return static_cast<std::int32_t>(std::min<double>(extent * factor, INT32_MAX));
 }
 
 }  // namespace
@@ -110,6 +130,34 @@ void TTextMeasureContext::Remember(std::uint64_t hash, std::uint32_t fontId, std
 }
 
 TTextMeasureContext::TMeasured TTextMeasureContext::Layout(std::uint32_t fontId, std::string_view text) {
+  // Beyond the bounds only a prefix is laid out (cut at a character boundary).
+  std::size_t prefixEnd = std::min(text.size(), kMaxLaidOutBytes);
+  std::size_t lineEnd = 0;
+  const std::size_t prefixLines = CountLineBreaks(text.substr(0, prefixEnd), kMaxLaidOutLines, lineEnd);
+  const bool endsAtBreak = lineEnd <= prefixEnd && prefixLines == kMaxLaidOutLines;
+  if (endsAtBreak) {
+    prefixEnd = lineEnd;
+  } else {
+    // A cut inside a line moves back to the start of a character (at most three bytes).
+    for (int i = 0; i < 3 && prefixEnd < text.size() && (static_cast<unsigned char>(text[prefixEnd]) & 0xC0) == 0x80;
+         ++i)
+      --prefixEnd;
+  }
+  if (prefixEnd >= text.size() || prefixEnd == 0) return LayoutWhole(fontId, text);
+  TMeasured measured = LayoutWhole(fontId, text.substr(0, prefixEnd));
+  if (prefixLines == 0 && text.find_first_of("\r\n", prefixEnd) == std::string_view::npos) {
+    measured.width = ScaledExtent(measured.width, static_cast<double>(text.size()) / static_cast<double>(prefixEnd));
+  } else {
+    // The widest line of the prefix stands for the others.
+    std::size_t end = 0;
+    const std::size_t lines = CountLineBreaks(text, SIZE_MAX, end) + 1;
+    const std::size_t laidLines = prefixLines + (endsAtBreak ? 0 : 1);
+    measured.height = ScaledExtent(measured.height, static_cast<double>(lines) / static_cast<double>(laidLines));
+  }
+  return measured;
+}
+
+TTextMeasureContext::TMeasured TTextMeasureContext::LayoutWhole(std::uint32_t fontId, std::string_view text) {
   PangoLayout* layout = m_layout.get();
   if (fontId != m_layoutFont && fontId < m_fonts.size()) {
     pango_layout_set_font_description(layout, m_fonts[fontId].get());

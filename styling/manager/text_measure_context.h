@@ -46,6 +46,13 @@ class TTextMeasureContext {
   // The id under which texts in this font are measured and cached. Equal descriptions share it.
   std::uint32_t FontId(const PangoFontDescription* description);
 
+  // pango's work grows with a text's length and with the square of its paragraph count (a
+  // 100 MB line takes minutes, 256 KB of short lines over a minute). Texts beyond these bounds
+  // are laid out up to them, and the rest is estimated from that part: a single line grows in
+  // width by its bytes, several lines grow in height by their number.
+  static constexpr std::size_t kMaxLaidOutBytes = 16 * 1024;
+  static constexpr std::size_t kMaxLaidOutLines = 256;
+
   // The extent of `text` in the font `fontId` without wrapping (line breaks in the text start
   // new lines): in each direction the larger of pango's ink and logical pixel extents.
   TTextExtent Measure(std::uint32_t fontId, std::string_view text);
@@ -101,7 +108,9 @@ class TTextMeasureContext {
     }
   };
 
+  // Lays out at most the bounded prefix and estimates the rest.
   TMeasured Layout(std::uint32_t fontId, std::string_view text);
+  TMeasured LayoutWhole(std::uint32_t fontId, std::string_view text);
   void Remember(std::uint64_t hash, std::uint32_t fontId, std::string_view text, TMeasured measured);
 
   ICairoSurface m_surface;

@@ -67,6 +67,33 @@ TEST_F(TextMeasureContextTest, TextThatIsNotUtf8IsMeasuredWithReplacements) {
   EXPECT_GT(context.Measure(font, withNul).width, context.Measure(font, "ab").width);
 }
 
+TEST_F(TextMeasureContextTest, HugeTextsAreMeasuredFromABoundedPrefix) {
+  // Laid out whole, a 64 MB line or 100,000 short lines would keep pango busy for minutes.
+  TTextMeasureContext context;
+  const auto font = context.FontId(Font(testing::kTestFont, 10).get());
+  auto repeat = [](std::string_view piece, std::size_t count) {
+    std::string s;
+    s.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i) s += piece;
+    return s;
+  };
+  // One line: the width grows with the length.
+  const std::size_t units = TTextMeasureContext::kMaxLaidOutBytes / 8;
+  const TTextExtent bounded = context.Measure(font, repeat("Mapvane ", units));
+  const TTextExtent huge = context.Measure(font, repeat("Mapvane ", units * 4096));
+  EXPECT_NEAR(huge.width / bounded.width, 4096, 4096 * 0.01);
+  EXPECT_EQ(huge.height, bounded.height);
+  // Many lines: the height grows with their number, the width is the lines' width.
+  const TTextExtent line = context.Measure(font, "Map");
+  const TTextExtent lines = context.Measure(font, repeat("Map\r\n", 100000) + "Map");
+  EXPECT_EQ(lines.width, line.width);
+  EXPECT_NEAR(lines.height / line.height, 100001, 100001 * 0.02);
+  // Two-byte characters, cut between characters: the estimate follows the exact width.
+  const TTextExtent fewAccents = context.Measure(font, repeat("\xC3\xA9", 4000));
+  const TTextExtent manyAccents = context.Measure(font, repeat("\xC3\xA9", 4000 * 250));
+  EXPECT_NEAR(manyAccents.width / fewAccents.width, 250, 250 * 0.01);
+}
+
 TEST_F(TextMeasureContextTest, RepeatedTextsAreAnsweredFromTheCachePerFont) {
   TTextMeasureContext context;
   const auto a = context.FontId(Font(testing::kTestFont, 10).get());
