@@ -206,6 +206,7 @@ void TViewerMindMapStorage::LoadArchive() {
   // Pictures go into the store in archive order: of two entries with one name, the later wins.
   std::uint64_t bytesLeft = kMaxDocumentPictureBytes;
   std::uint64_t pixelsLeft = kMaxDocumentPicturePixels;
+  std::uint64_t readsLeft = kMaxDocumentPictures;
   m_pictures.reserve(pictures.size());
   for (TCandidate& c : pictures) {
     TArchivePicture& picture = m_pictures.emplace_back();
@@ -217,10 +218,11 @@ void TViewerMindMapStorage::LoadArchive() {
       picture.problem = ZipProblemText(problem, c.entry.name, kPictureLimits);
       continue;
     }
-    if (c.entry.size > bytesLeft || pixelsLeft == 0) {
+    if (c.entry.size > bytesLeft || pixelsLeft == 0 || readsLeft == 0) {
       picture.outcome = TPictureOutcome::OverBudget;
       continue;
     }
+    --readsLeft;
     TZipEntryLimits limits = kPictureLimits;
     limits.maxSize = std::min(limits.maxSize, bytesLeft);
     std::string bytes;

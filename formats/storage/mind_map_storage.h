@@ -24,6 +24,9 @@ inline constexpr std::uint64_t kMaxPictureSize = 64 * kMiB;
 // All pictures of one document together: unpacked PNG bytes, and pixels once decoded.
 inline constexpr std::uint64_t kMaxDocumentPictureBytes = 1024 * kMiB;
 inline constexpr std::uint64_t kMaxDocumentPicturePixels = std::uint64_t{1} << 28;
+// Picture entries read from one archive: each costs a read and a decoded picture's bookkeeping
+// (about 1.5 KB even for one pixel), so a million tiny entries would take gigabytes.
+inline constexpr std::uint64_t kMaxDocumentPictures = 100000;
 
 // The entry of the map inside a native archive.
 inline constexpr std::string_view kMindMapEntry = "document/mindmap.xml";
