@@ -1,72 +1,12 @@
 #include "text/localization/translation_manager.h"
 
-#include <glib.h>
-
 #include <array>
-#include <memory>
+#include <utility>
 
 #include "embedded_resources.h"
 
 namespace mv {
 namespace {
-
-void AppendCodePoint(std::string& out, gunichar c) {
-  char buf[6];
-  const int n = g_unichar_to_utf8(c, buf);
-  out.append(buf, static_cast<std::size_t>(n));
-}
-
-std::string DecodeUtf8(std::string_view bytes) {
-  if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr)) return std::string(bytes);
-  std::unique_ptr<gchar, decltype(&g_free)> valid(g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size())),
-                                                  &g_free);
-  return std::string(valid.get());
-}
-
-std::string DecodeUtf16Le(std::string_view bytes) {
-  const std::size_t units = bytes.size() / 2;  // a trailing odd byte is not a character
-  auto unit = [&](std::size_t i) {
-    return static_cast<gunichar>(static_cast<unsigned char>(bytes[2 * i]) |
-                                 (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  };
-  std::string out;
-  out.reserve(units * 3 / 2 + 1);
-  for (std::size_t i = 0; i < units; ++i) {
-    const gunichar u = unit(i);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-      AppendCodePoint(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-      ++i;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      AppendCodePoint(out, 0xFFFD);
-    } else {
-      AppendCodePoint(out, u);
-    }
-  }
-  return out;
-}
-
-// Windows-1252: 0x80-0x9F differ from Latin-1; the five unassigned bytes map to the C1 control
-// of the same value, as Windows does.
-std::string DecodeWindows1252(std::string_view bytes) {
-  static constexpr std::array<gunichar, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80)
-      out.push_back(ch);
-    else
-      AppendCodePoint(out, b < 0xA0 ? kHigh[b - 0x80] : b);
-  }
-  return out;
-}
-
-bool StartsWithBytes(std::string_view bytes, std::string_view prefix) {
-  return bytes.substr(0, prefix.size()) == prefix;
-}
 
 std::string SettingsKey(std::string_view base) {
   while (!base.empty() && base.back() == '/') base.remove_suffix(1);
@@ -82,13 +22,7 @@ constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
 }  // namespace
 
 std::string DecodeTranslationTable(std::string_view bytes) {
-  using namespace std::string_view_literals;
-  if (StartsWithBytes(bytes, "\xEF\xBB\xBF"sv)) return DecodeUtf8(bytes.substr(3));
-  if (StartsWithBytes(bytes, "\xFF\xFE\x00\x00"sv)) throw EUnsupportedTableEncoding();  // UTF-32 LE
-  if (StartsWithBytes(bytes, "\xFF\xFE"sv)) return DecodeUtf16Le(bytes.substr(2));
-  if (StartsWithBytes(bytes, "\xFE\xFF"sv)) throw EUnsupportedTableEncoding();          // UTF-16 BE
-  if (StartsWithBytes(bytes, "\x00\x00\xFE\xFF"sv)) throw EUnsupportedTableEncoding();  // UTF-32 BE
-  return DecodeWindows1252(bytes);
+  return DecodeText(bytes);
 }
 
 std::string UnescapeTranslation(std::string_view text) {

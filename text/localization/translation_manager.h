@@ -8,16 +8,15 @@
 
 #include "base/exceptions.h"
 #include "base/settings_store.h"
+#include "formats/xml/text_files.h"
 #include "text/localization/translation_list.h"
 #include "text/localization/ui_language.h"
 
 namespace mv {
 
-// A table whose byte-order mark names an encoding that is not decoded (UTF-16 BE, UTF-32).
-class EUnsupportedTableEncoding : public EOWToolsException {
- public:
-  EUnsupportedTableEncoding() : EOWToolsException("Unsupported text encoding") {}
-};
+// A table whose byte-order mark names an encoding that is not decoded (UTF-16 BE, UTF-32): the
+// error of reading any text file.
+using EUnsupportedTableEncoding = EUnsupportedTextEncoding;
 
 // The string table of a language is not among the program's resources.
 class ETableResourceNotFound : public EOWToolsException {
@@ -71,9 +70,10 @@ class TTranslationManager {
 // The process-wide lookup every window uses.
 std::string Translate(std::string_view key, std::string_view defaultText);
 
-// Decodes table bytes by their byte-order mark: UTF-8 and UTF-16 LE are decoded (invalid
-// sequences become U+FFFD), UTF-16 BE and UTF-32 raise EUnsupportedTableEncoding, bytes without a
-// mark are taken as Windows-1252 (the code page the tables were once written in).
+// Decodes table bytes as every text file is read (DecodeText): by their byte-order mark, UTF-8
+// and UTF-16 LE (invalid sequences become U+FFFD), UTF-16 BE and UTF-32 raise
+// EUnsupportedTableEncoding; bytes without a mark are UTF-8 when valid, else Windows-1252 (the
+// code page the tables were once written in).
 std::string DecodeTranslationTable(std::string_view bytes);
 
 // Resolves backslash escapes: \" \' \\ as the character, \n and \r as a carriage return (the

@@ -45,8 +45,9 @@ std::optional<TUILanguage> LanguageFromValueName(std::string_view name);
 // is the traditional script of Taiwan).
 TUILanguage LanguageFromLangId(int primary, int sublanguage);
 
-// Default language from a POSIX locale name ("de_DE.UTF-8", "zh_TW", "C"). Chinese of Taiwan,
-// Hong Kong and Macau uses the traditional script, every other Chinese the simplified one.
+// Default language from a POSIX locale name ("de_DE.UTF-8", "zh_TW", "C"). As with the Windows
+// sublanguages, only Chinese of Taiwan uses the traditional script; every other Chinese (Hong Kong
+// and Macau too) the simplified one.
 TUILanguage LanguageFromLocaleName(std::string_view locale);
 
 // The locale that decides messages: the first non-empty of LC_ALL, LC_MESSAGES and LANG.

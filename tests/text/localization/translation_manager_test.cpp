@@ -88,6 +88,9 @@ TEST(TranslationTable, DecodingByByteOrderMark) {
        "a\xEF\xBF\xBD"
        "b"},
       {"no BOM: Windows-1252", "k=\x80\xE4\x81", "k=\xE2\x82\xAC\xC3\xA4\xC2\x81"},
+      // The tables follow the rule of every text file: without a mark, valid UTF-8 is UTF-8.
+      {"no BOM: valid UTF-8", "k=\xC3\x84\xE2\x82\xAC", "k=\xC3\x84\xE2\x82\xAC"},
+      {"UTF-8 with BOM, NUL character", "\xEF\xBB\xBF" "a=b\0c=d"s, "a=b\0c=d"s},
       {"empty", "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeTranslationTable(c.bytes), c.text) << c.what;
