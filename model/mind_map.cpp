@@ -481,12 +481,28 @@ const std::vector<TMindMapElement*>& TMindMap::SelectedOfKinds(std::uint32_t mas
 }
 
 std::vector<TMindMapNode*> TMindMap::SelectedRootTopics() const {
+  // Whether a topic has a selected ancestor, remembered for every unselected topic met on the way
+  // up, so that no stretch of a deep branch is climbed twice.
+  std::unordered_map<const TMindMapNode*, bool> underSelection;
+  std::vector<const TMindMapNode*> climbed;
   std::vector<TMindMapNode*> roots;
   for (auto* e : m_selection) {
     auto* t = dynamic_cast<TMindMapNode*>(e);
     if (!t) continue;
     bool ancestorSelected = false;
-    for (const TMindMapNode* p = t->Parent(); p && !ancestorSelected; p = p->Parent()) ancestorSelected = p->Selected();
+    climbed.clear();
+    for (const TMindMapNode* p = t->Parent(); p; p = p->Parent()) {
+      if (p->Selected()) {
+        ancestorSelected = true;
+        break;
+      }
+      if (auto known = underSelection.find(p); known != underSelection.end()) {
+        ancestorSelected = known->second;
+        break;
+      }
+      climbed.push_back(p);
+    }
+    for (const TMindMapNode* p : climbed) underSelection.emplace(p, ancestorSelected);
     if (!ancestorSelected) roots.push_back(t);
   }
   // Siblings keep the places they hold in the selection but take them in child order.
@@ -495,12 +511,12 @@ std::vector<TMindMapNode*> TMindMap::SelectedRootTopics() const {
   std::vector<TMindMapNode*> sorted = roots;
   for (auto& [parent, slots] : slotsByParent) {
     if (slots.size() < 2 || parent == nullptr) continue;
-    std::vector<TMindMapNode*> group;
-    for (size_t s : slots) group.push_back(roots[s]);
-    std::stable_sort(group.begin(), group.end(), [](const TMindMapNode* a, const TMindMapNode* b) {
-      return a->IndexInParent() < b->IndexInParent();
-    });
-    for (size_t k = 0; k < slots.size(); ++k) sorted[slots[k]] = group[k];
+    // One pass over the parent's children puts the group in child order.
+    std::unordered_set<const TMindMapNode*> group;
+    for (size_t s : slots) group.insert(roots[s]);
+    size_t k = 0;
+    for (TMindMapNode* child : parent->Children())
+      if (group.count(child)) sorted[slots[k++]] = child;
   }
   return sorted;
 }

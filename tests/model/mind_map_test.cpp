@@ -204,6 +204,25 @@ TEST_F(MapFixture, SelectedRootTopicsSkipsDescendantsAndSortsSiblings) {
   EXPECT_EQ(roots, (std::vector<TMindMapNode*>{a, b}));
 }
 
+TEST(MapSelection, RootTopicsOfManySiblingsAndADeepBranch) {
+  // 20,000 main branches selected last to first, and below the last one a chain whose every
+  // topic has a selected leaf: the roots come in child order, each found without rescans.
+  constexpr int kCount = 20000;
+  TMindMap map;
+  TMindMapNode& root = map.CreateTopic();
+  std::vector<TMindMapNode*> branches;
+  for (int i = 0; i < kCount; ++i) branches.push_back(&map.CreateTopic(&root, true));
+  std::vector<TMindMapNode*> leaves;
+  for (TMindMapNode* t = branches.back(); static_cast<int>(leaves.size()) < kCount; t = &map.CreateTopic(t, true))
+    leaves.push_back(&map.CreateTopic(t, true));
+  map.EndTopicLoading();
+  map.Select(leaves.front());
+  for (size_t i = 1; i < leaves.size(); ++i) map.ToggleSelect(leaves[i], false);
+  EXPECT_EQ(map.SelectedRootTopics(), leaves);
+  for (auto it = branches.rbegin(); it != branches.rend(); ++it) map.ToggleSelect(*it, false);
+  EXPECT_EQ(map.SelectedRootTopics(), branches);
+}
+
 TEST_F(MapFixture, TitleRules) {
   EXPECT_EQ(map.Title(), "Root");
   root->SetText("  \r ", TTextFormat::Plain);
