@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "base/ascii_text.h"
 #include "formats/xml/dictionary.h"
 #include "formats/xml/xml_arena.h"
 #include "formats/xml/xml_errors.h"
@@ -19,16 +20,6 @@ constexpr std::string_view kUnterminatedElement = "Unterminated element";
 
 bool StartsWith(std::string_view text, std::size_t pos, std::string_view prefix) {
   return text.size() - pos >= prefix.size() && std::memcmp(text.data() + pos, prefix.data(), prefix.size()) == 0;
-}
-
-bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix) {
-  if (text.size() - pos < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[pos + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-    if (c != prefix[i]) return false;
-  }
-  return true;
 }
 
 // Length of the prefix and suffix that belong to a token kind.
@@ -143,7 +134,7 @@ TXMLToken TXMLParser::Next() {
         DecodeText(m_raw);
         return m_token;
       }
-      if (StartsWithNoCase(m_text, p, "<!DOCTYPE")) {
+      if (AsciiStartsWithNoCase(m_text.substr(p), "<!DOCTYPE")) {
         const std::size_t q = m_text.find_first_of(">[", p + 9);
         if (q == std::string_view::npos) RaiseErrorAt("Unterminated DTD", p);
         if (s[q] == '>') return SetToken(TXMLToken::xtDocType, p, q + 1);
@@ -301,7 +292,7 @@ std::string_view TXMLParser::ParseTag(TDictionary& attributes) {
 }
 
 bool TXMLParser::IsXMLDeclaration(std::string_view token) {
-  return token.size() >= 6 && StartsWithNoCase(token, 0, "<?XML") && (IsXMLBlank(token[5]) || token[5] == '?');
+  return token.size() >= 6 && AsciiStartsWithNoCase(token, "<?xml") && (IsXMLBlank(token[5]) || token[5] == '?');
 }
 
 std::string_view TXMLParser::EndTagName() const {

@@ -6,13 +6,11 @@
 #include <cstring>
 #include <memory>
 
+#include "base/ascii_text.h"
+
 namespace mv {
 
 namespace {
-
-constexpr char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
 
 bool IsAscii(std::string_view s) {
   for (char c : s) {
@@ -23,14 +21,6 @@ bool IsAscii(std::string_view s) {
 
 bool IsValidUtf8(std::string_view s) {
   return g_utf8_validate_len(s.data(), s.size(), nullptr);
-}
-
-bool AsciiSameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
 }
 
 struct TGFree {
@@ -92,7 +82,7 @@ std::size_t detail::MatchPredefinedEntity(std::string_view text, std::size_t pos
   for (const TEntity& e : kEntities) {
     if (rest.size() < e.name.size()) continue;
     bool same = true;
-    for (std::size_t k = 0; k < e.name.size() && same; ++k) same = AsciiLower(rest[k]) == e.name[k];
+    for (std::size_t k = 0; k < e.name.size() && same; ++k) same = AsciiToLower(rest[k]) == e.name[k];
     if (same) {
       value = e.value;
       return e.name.size() + 1;
@@ -109,7 +99,7 @@ bool SameText(std::string_view a, std::string_view b) {
     const char cb = b[i];
     if (ca == cb) continue;
     if ((static_cast<unsigned char>(ca) | static_cast<unsigned char>(cb)) & 0x80) break;
-    if (AsciiLower(ca) != AsciiLower(cb)) return false;
+    if (AsciiToLower(ca) != AsciiToLower(cb)) return false;
   }
   if (i == n) {
     if (a.size() == b.size()) return true;
@@ -125,7 +115,7 @@ bool SameText(std::string_view a, std::string_view b) {
 std::string CaseFoldKey(std::string_view text) {
   if (IsAscii(text) || !IsValidUtf8(text)) {
     std::string key(text);
-    for (char& c : key) c = AsciiLower(c);
+    for (char& c : key) c = AsciiToLower(c);
     return key;
   }
   TGString folded(g_utf8_casefold(text.data(), static_cast<gssize>(text.size())));
@@ -135,7 +125,7 @@ std::string CaseFoldKey(std::string_view text) {
 std::string LowerCaseText(std::string_view text) {
   if (IsAscii(text) || !IsValidUtf8(text)) {
     std::string lower(text);
-    for (char& c : lower) c = AsciiLower(c);
+    for (char& c : lower) c = AsciiToLower(c);
     return lower;
   }
   TGString lower(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())));

@@ -1,11 +1,10 @@
 #include "render/images/image_store.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/ascii_text.h"
 #include "model/mind_map.h"
 #include "render/images/icon_pictures.h"
 #include "render/images/picture_decoding.h"
@@ -15,14 +14,6 @@ namespace mv {
 namespace {
 
 constexpr std::string_view kStockIconPrefix = ".icon:";
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && g_ascii_strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
-}
 
 std::unordered_map<const TMindMap*, TMapImageStoreBinding*>& Bindings() {
   static std::unordered_map<const TMindMap*, TMapImageStoreBinding*> bindings;
@@ -66,11 +57,11 @@ IImageSurface TCustomImageStore::GetCachedSurface(const std::string& name) {
   if (IImageSurface cached = Find(name)) return cached;
   IImageSurface surface;
   if (!name.empty() && name.front() == '.') {
-    if (StartsWithNoCase(name, kStockIconPrefix))
+    if (AsciiStartsWithNoCase(name, kStockIconPrefix))
       surface = StockIconStores().FindStockIcon(std::string_view(name).substr(kStockIconPrefix.size()));
-    else if (EqualsNoCase(name, ".audio-recording"))
+    else if (AsciiSameText(name, ".audio-recording"))
       surface = LoadResourcePicture("voice_memo_icon_png");
-    else if (EqualsNoCase(name, ".mapvane-icon"))
+    else if (AsciiSameText(name, ".mapvane-icon"))
       surface = LoadResourcePicture("mapvane_icon_128");
   }
   if (!surface) surface = LoadSurface(name);

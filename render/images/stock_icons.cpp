@@ -1,9 +1,8 @@
 #include "render/images/stock_icons.h"
 
-#include <glib.h>
-
 #include <algorithm>
 
+#include "base/ascii_text.h"
 #include "render/images/picture_decoding.h"
 #include "render/images/picture_painting.h"
 #include "render/images/surface_cache.h"
@@ -14,7 +13,7 @@ namespace {
 
 std::string AsciiLower(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) c = g_ascii_tolower(c);
+  for (char& c : lower) c = AsciiToLower(c);
   return lower;
 }
 

@@ -1,22 +1,10 @@
 #include "text/core/text_formats.h"
 
-#include <glib.h>
-
+#include "base/ascii_text.h"
 #include "text/core/markdown_parser.h"
 #include "text/core/rich_text_spans.h"
 
 namespace mv {
-
-namespace {
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 std::string_view TextFormatName(TTextFormat format) {
   switch (format) {
@@ -32,7 +20,7 @@ std::string_view TextFormatName(TTextFormat format) {
 
 TTextFormat TextFormatFromName(std::string_view name, TTextFormat fallback) {
   for (const TTextFormat f : {TTextFormat::Markdown, TTextFormat::Plain, TTextFormat::Rich})
-    if (SameNameIgnoringCase(name, TextFormatName(f))) return f;
+    if (AsciiSameText(name, TextFormatName(f))) return f;
   return fallback;
 }
 

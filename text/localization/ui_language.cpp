@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/ascii_text.h"
+
 namespace mv {
 namespace {
 
@@ -32,17 +34,6 @@ constexpr std::array<LanguageInfo, kUILanguageCount> kLanguages = {{
 const LanguageInfo& Info(TUILanguage language) {
   const auto index = static_cast<std::size_t>(language);
   return index < kLanguages.size() ? kLanguages[index] : kLanguages[0];
-}
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
 }
 
 // Windows primary language ids of the languages that have a table.
@@ -93,7 +84,7 @@ std::string_view LanguageValueName(TUILanguage language) {
 
 std::optional<TUILanguage> LanguageFromValueName(std::string_view name) {
   for (std::size_t i = 0; i < kLanguages.size(); ++i)
-    if (EqualsNoCase(kLanguages[i].valueName, name)) return static_cast<TUILanguage>(i);
+    if (AsciiSameText(kLanguages[i].valueName, name)) return static_cast<TUILanguage>(i);
   return std::nullopt;
 }
 
@@ -138,10 +129,10 @@ TUILanguage LanguageFromLocaleName(std::string_view locale) {
     territory = territory.substr(0, territory.find_first_of(".@"));
   }
   for (const auto& entry : kLocaleLanguages) {
-    if (!EqualsNoCase(entry.code, language)) continue;
+    if (!AsciiSameText(entry.code, language)) continue;
     if (entry.primary != kLangChinese) return LanguageFromLangId(entry.primary, 0);
     // Only Taiwan gets the traditional table, as the Windows sublanguage rule gives it.
-    const bool traditional = EqualsNoCase(territory, "TW");
+    const bool traditional = AsciiSameText(territory, "TW");
     return LanguageFromLangId(kLangChinese, traditional ? kSubLangChineseTraditional : kSubLangChineseSimplified);
   }
   return TUILanguage::lanEN;
