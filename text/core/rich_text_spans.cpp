@@ -27,32 +27,18 @@ std::uint8_t OffsetKind(TRichOffset offset) {
   return offset == TRichOffset::Raised ? 5 : 6;
 }
 
-// The editor's text with every line break as CR and every backslash doubled.
-void AppendEscaped(std::string& out, std::string_view text) {
+// Appends the editor's text with every line break as CR; with escapeBackslashes every backslash
+// doubled, as rich markup needs it.
+void AppendEditorText(std::string& out, std::string_view text, bool escapeBackslashes) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\\') {
+    if (c == '\\' && escapeBackslashes) {
       out.append("\\\\");
     } else if (c == '\v') {
       out.push_back('\r');
     } else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
                (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
       out.push_back('\r');  // U+2028 line separator, U+2029 paragraph separator
-      i += 2;
-    } else {
-      out.push_back(c);
-    }
-  }
-}
-
-void AppendPlain(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\v') {
-      out.push_back('\r');
-    } else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-               (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
-      out.push_back('\r');
       i += 2;
     } else {
       out.push_back(c);
@@ -179,7 +165,7 @@ TRichTextFromEditor RunsToRichText(std::span<const TFormattedRun> runs, TRichSty
   TRichTextFromEditor result;
   if (marked == rsNone && !anyOffset) {
     result.noFormatting = true;
-    for (const TFormattedRun& run : runs) AppendPlain(result.text, run.text);
+    for (const TFormattedRun& run : runs) AppendEditorText(result.text, run.text, false);
     return result;
   }
 
@@ -201,7 +187,7 @@ TRichTextFromEditor RunsToRichText(std::span<const TFormattedRun> runs, TRichSty
       prevStyles = styles;
       prevOffset = run.offset;
     }
-    AppendEscaped(out, run.text);
+    AppendEditorText(out, run.text, true);
   }
   for (std::uint8_t k = 1; k <= 4; ++k)
     if (prevStyles & kKindStyle[k]) AppendMarker(out, k);
