@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "base/exceptions.h"
 #include "formats/xml/xml_arena.h"
@@ -209,20 +210,10 @@ TDictionary::TDictionary(const TDictionary& other) {
 }
 
 TDictionary::TDictionary(TDictionary&& other) noexcept {
-  if (other.m_ownArena) {
-    m_items = other.m_items;
-    m_count = other.m_count;
-    m_capacity = other.m_capacity;
-    m_ownArena = std::move(other.m_ownArena);
-    m_arena = m_ownArena.get();
-    m_waste = other.m_waste;
-    other.m_items = nullptr;
-    other.m_count = other.m_capacity = 0;
-    other.m_arena = nullptr;
-    other.m_waste = 0;
-  } else {
+  if (other.m_ownArena)
+    TakeStorage(other);
+  else
     CopyFrom(other);
-  }
 }
 
 TDictionary& TDictionary::operator=(const TDictionary& other) {
@@ -242,19 +233,20 @@ TDictionary& TDictionary::operator=(const TDictionary& other) {
 TDictionary& TDictionary::operator=(TDictionary&& other) {
   if (this == &other) return *this;
   if (other.m_ownArena && (m_ownArena || m_arena == nullptr)) {
-    m_items = other.m_items;
-    m_count = other.m_count;
-    m_capacity = other.m_capacity;
-    m_ownArena = std::move(other.m_ownArena);
-    m_arena = m_ownArena.get();
-    m_waste = other.m_waste;
-    other.m_items = nullptr;
-    other.m_count = other.m_capacity = 0;
-    other.m_arena = nullptr;
-    other.m_waste = 0;
+    TakeStorage(other);
     return *this;
   }
   return *this = static_cast<const TDictionary&>(other);
+}
+
+void TDictionary::TakeStorage(TDictionary& other) noexcept {
+  m_items = std::exchange(other.m_items, nullptr);
+  m_count = std::exchange(other.m_count, 0);
+  m_capacity = std::exchange(other.m_capacity, 0);
+  m_ownArena = std::move(other.m_ownArena);
+  m_arena = m_ownArena.get();
+  m_waste = std::exchange(other.m_waste, 0);
+  other.m_arena = nullptr;
 }
 
 TDictionary::~TDictionary() = default;

@@ -33,6 +33,9 @@ bool TextToFloat(std::string_view text, double& value);
 // false is returned for any other text.
 bool TextToBoolean(std::string_view text, bool& value);
 
+// Names and values are handed out as views. Those of an XML node's dictionary live as long as
+// its document (until it is cleared); those of a stand-alone dictionary only until it is next
+// changed: it compacts its storage from time to time when values are replaced.
 class TDictionary {
  public:
   struct TEntry {
@@ -102,6 +105,8 @@ class TDictionary {
   detail::TXMLArena& Arena();
   void Grow();
   void CopyFrom(const TDictionary& other);
+  // Takes over the entries and the own arena of a stand-alone dictionary, which is left empty.
+  void TakeStorage(TDictionary& other) noexcept;
   // Takes `count` entries whose strings already live in this dictionary's arena.
   void AssignStored(const TEntry* entries, std::uint32_t count);
   void NoteWaste(std::size_t bytes);
