@@ -206,9 +206,16 @@ void TMindMap::DeleteTopic(TMindMapNode* topic) {
     if (refersToDoomed(e)) e->SetSelectedFlag(false);
   std::erase_if(m_selection, refersToDoomed);
   std::erase_if(m_crossLinks, [&](const auto& l) { return doomed.count(l->Source()) || doomed.count(l->Target()); });
-  for (auto& g : m_groups)
-    for (const auto* d : doomed) g->RemoveMember(const_cast<TMindMapNode*>(d));
-  std::erase_if(m_groups, [](const auto& g) { return g->Members().empty(); });
+  for (auto& g : m_groups) g->RemoveMembersIf([&](const TMindMapNode* m) { return doomed.count(m) > 0; });
+  // A group left without members goes, and with it from the selection.
+  std::erase_if(m_groups, [&](const auto& g) {
+    if (!g->Members().empty()) return false;
+    if (g->Selected()) {
+      g->SetSelectedFlag(false);
+      std::erase(m_selection, static_cast<TMindMapElement*>(g.get()));
+    }
+    return true;
+  });
   std::erase_if(m_changedTopics, [&](const TMindMapNode* t) { return doomed.count(t) > 0; });
   if (doomed.count(m_mainCentralTheme)) m_mainCentralTheme = nullptr;
   std::erase_if(m_topics, [&](const auto& t) { return doomed.count(t.get()) > 0; });

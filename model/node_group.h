@@ -21,6 +21,11 @@ class TNodeGroup final : public TMindMapElement {
   // Appends every topic that is not a member yet, in order (linear in both lists).
   void AddMembers(const std::vector<TMindMapNode*>& nodes);
   void RemoveMember(TMindMapNode* node);
+  // Removes every member for which pred is true, in one pass.
+  template <typename Pred>
+  void RemoveMembersIf(Pred pred) {
+    std::erase_if(m_members, pred);
+  }
   TNodeGroupStyle& Style() const { return *m_style; }
   // A group is shown while at least one member is visible.
   bool IsVisible() const override;

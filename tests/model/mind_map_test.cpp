@@ -325,5 +325,18 @@ TEST_F(MapFixture, DeleteTopicRemovesTheBranchAndWhatRefersToIt) {
   EXPECT_EQ(root->Children(), std::vector<TMindMapNode*>{b});
 }
 
+TEST_F(MapFixture, DeleteTopicTakesAGroupItEmptiesOutOfTheSelection) {
+  TNodeGroup& gone = map.AddGroup();
+  gone.AddMembers({a1, a2});
+  TNodeGroup& kept = map.AddGroup();
+  kept.AddMembers({a2, b});
+  map.Select(&gone);
+  map.ToggleSelect(&kept, false);
+  map.DeleteTopic(a);
+  EXPECT_EQ(map.Groups().size(), 1u);
+  EXPECT_EQ(kept.Members(), std::vector<TMindMapNode*>{b});
+  EXPECT_EQ(map.Selection(), std::vector<TMindMapElement*>{&kept});
+}
+
 }  // namespace
 }  // namespace mv
