@@ -15,6 +15,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream list(argv[1]);
+  if (!list) {
+    // An empty table would build, and every resource would be missing at run time.
+    std::cerr << "mv_embed: cannot read " << argv[1] << "\n";
+    return 1;
+  }
   std::vector<std::pair<std::string, std::string>> entries;
   for (std::string line; std::getline(list, line);) {
     auto tab = line.find('\t');
