@@ -146,7 +146,11 @@ TContainedElement* TContainedElement::PreviousSibling() const {
 }
 
 TMindMapText::TMindMapText(TMindMap* map, TCompositeElement* owner)
-    : TContainedElement(map, owner), m_style(std::make_unique<TTextStyle>(map ? &map->Style().TextStyle() : nullptr)) {}
+    : TContainedElement(map, owner), m_style(std::make_unique<TTextStyle>(map ? &map->Style().TextStyle() : nullptr)) {
+  m_style->OnChange = [this](TElementStyle&) {
+    if (Owner()) Owner()->ChildChanged(*this);
+  };
+}
 
 TMindMapText::~TMindMapText() = default;
 

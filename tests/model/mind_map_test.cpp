@@ -8,6 +8,8 @@
 
 #include "base/exceptions.h"
 #include "model/map_services.h"
+#include "styling/styles/relation_style.h"
+#include "styling/styles/text_style.h"
 
 namespace mv {
 namespace {
@@ -260,6 +262,16 @@ TEST_F(MapFixture, OneBracketDeliversEveryFlagOnceInOrder) {
   editor.calls.clear();
   map.Select(b);  // outside a bracket: at once
   EXPECT_EQ(editor.calls, (std::vector<std::string>{"selection", "listener-selection"}));
+  map.AttachEditor(nullptr);
+}
+
+TEST_F(MapFixture, ElementStyleChangesReachTheViewer) {
+  TMindMapText& text = a->AddText("free", TTextFormat::Plain);
+  RecordingEditor editor;
+  map.AttachEditor(&editor);
+  text.Style().SetFillColor(RGBColor(1, 2, 3));
+  a1->ParentRelation().Style().SetLineWidth(3);
+  EXPECT_EQ(editor.calls, (std::vector<std::string>{"elements", "elements"}));
   map.AttachEditor(nullptr);
 }
 
