@@ -10,32 +10,34 @@
 namespace mv {
 namespace {
 
+constexpr std::array<unsigned char, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4).
+constexpr std::size_t kPngHeaderBytes = 24;
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
 // Watches the bytes as cairo reads them: the PNG signature and the IHDR chunk come first, so the
 // picture's size is known before cairo allocates its pixels.
 class TPngSizeGuard {
  public:
-  // False when the header announces a picture above kMaxPngPixels.
+  // False when the header announces a picture that may not be decoded.
   bool Accept(const unsigned char* data, unsigned int length) {
     if (m_seen < m_header.size()) {
       const std::size_t take = std::min<std::size_t>(length, m_header.size() - m_seen);
       std::memcpy(m_header.data() + m_seen, data, take);
       m_seen += take;
-      if (m_seen == m_header.size() && std::memcmp(m_header.data() + 12, "IHDR", 4) == 0) {
-        const std::uint64_t width = BigEndian(m_header.data() + 16);
-        const std::uint64_t height = BigEndian(m_header.data() + 20);
-        if (width * height > kMaxPngPixels) return false;
+      if (m_seen == m_header.size()) {
+        const auto size = PngHeaderSize(std::string_view(m_header.data(), m_header.size()));
+        if (size && !PngSizeAllowed(size->width, size->height)) return false;
       }
     }
     return true;
   }
 
  private:
-  static std::uint64_t BigEndian(const unsigned char* p) {
-    return (std::uint64_t{p[0]} << 24) | (std::uint64_t{p[1]} << 16) | (std::uint64_t{p[2]} << 8) | p[3];
-  }
-
-  // Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4).
-  std::array<unsigned char, 24> m_header{};
+  std::array<char, kPngHeaderBytes> m_header{};
   std::size_t m_seen = 0;
 };
 
@@ -71,6 +73,18 @@ cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned 
 }
 
 }  // namespace
+
+std::optional<TPngSize> PngHeaderSize(std::string_view bytes) {
+  if (bytes.size() < kPngHeaderBytes) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (std::memcmp(p, kPngSignature.data(), kPngSignature.size()) != 0) return std::nullopt;
+  if (BigEndian32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) return std::nullopt;
+  return TPngSize{BigEndian32(p + 16), BigEndian32(p + 20)};
+}
+
+bool PngSizeAllowed(std::uint64_t width, std::uint64_t height) {
+  return width > 0 && height > 0 && width * height <= kMaxPngPixels;
+}
 
 IImageSurface ImageSurfaceFromPngStream(std::istream& in) {
   TStreamReader reader{&in, {}};

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string_view>
 
 #include "render/draw/cairo_objects.h"
@@ -17,6 +18,18 @@ namespace mv {
 // Pictures with more pixels than this are refused before cairo allocates them (a few hundred
 // bytes of a hostile document could otherwise ask for gigabytes).
 inline constexpr std::uint64_t kMaxPngPixels = std::uint64_t{1} << 26;
+
+struct TPngSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// The width and height from the IHDR chunk that must follow the PNG signature; nothing when the
+// bytes do not start that way.
+std::optional<TPngSize> PngHeaderSize(std::string_view bytes);
+
+// Whether a picture of this size may be decoded (at most kMaxPngPixels pixels, no empty side).
+bool PngSizeAllowed(std::uint64_t width, std::uint64_t height);
 
 // cairo_image_surface_create_from_png_stream over a stream, reading from its current position.
 IImageSurface ImageSurfaceFromPngStream(std::istream& in);

@@ -3,24 +3,13 @@
 // a PNG announces is checked before anything is allocated for it, and every failure simply means
 // "no picture".
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "render/draw/cairo_objects.h"
+// PngHeaderSize and PngSizeAllowed, the checks made before decoding.
+#include "render/draw/cairo_png.h"
 
 namespace mv {
-
-struct TPngSize {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-};
-
-// The width and height from the IHDR chunk that must follow the PNG signature; nothing when the
-// bytes do not start that way.
-std::optional<TPngSize> PngHeaderSize(std::string_view bytes);
-
-// Whether a picture of this size may be decoded (at most kMaxPngPixels pixels, no empty side).
-bool PngSizeAllowed(std::uint64_t width, std::uint64_t height);
 
 enum class TPictureDecodeStatus : std::uint8_t {
   Decoded,
