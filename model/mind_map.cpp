@@ -398,11 +398,9 @@ void TMindMap::TopicTextChanged(TMindMapNode* topic) {
 
 // ---------------------------------------------------------------- styles
 
-void TMindMap::SetStyleSheet(const TLeveledMindMapStyle& sheet, std::string_view key,
-                             std::unique_ptr<TLeveledMindMapStyle> customSheet) {
+void TMindMap::SetStyleSheet(const TLeveledMindMapStyle& sheet, std::string_view key) {
   m_sheetStyle->Assign(sheet);
   m_styleSheetKey = std::string(key);
-  if (customSheet.get() != m_customStyleSheet.get()) m_customStyleSheet = std::move(customSheet);
   for (const auto& t : m_topics) t->NotifyChange(nckLayout);
   Changed(mcfStyleSheet | mcfElements);
 }

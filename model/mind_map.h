@@ -158,11 +158,9 @@ class TMindMap {
   // The copy of the style sheet in use.
   TLeveledMindMapStyle& SheetStyle() const { return *m_sheetStyle; }
   const std::string& StyleSheetKey() const { return m_styleSheetKey; }
-  // A sheet carried in the document, owned by it (nullptr for a built-in sheet).
-  TLeveledMindMapStyle* CustomStyleSheet() const { return m_customStyleSheet.get(); }
-  // Copies the sheet into the sheet style and records its key; a custom sheet is kept.
-  void SetStyleSheet(const TLeveledMindMapStyle& sheet, std::string_view key,
-                     std::unique_ptr<TLeveledMindMapStyle> customSheet = nullptr);
+  // Copies the sheet into the sheet style and records its key. Sheets carried in documents live
+  // in the style-sheet catalogue, like the built-in ones.
+  void SetStyleSheet(const TLeveledMindMapStyle& sheet, std::string_view key);
   void SetStyleSheetByKey(std::string_view key);
 
   // --- selection
@@ -255,7 +253,6 @@ class TMindMap {
 
   std::unique_ptr<TLeveledMindMapStyle> m_sheetStyle;
   std::unique_ptr<TMindMapStyle> m_style;
-  std::unique_ptr<TLeveledMindMapStyle> m_customStyleSheet;
   std::string m_styleSheetKey;
 
   TDocumentInfo m_documentInfo;
