@@ -21,7 +21,7 @@ class IMindMapEditor {
   virtual void SelectionChanged() {}
   // Repaint and update the topic tools.
   virtual void ToolsChanged() {}
-  // Elements changed: relayout and repaint. The changed topics are in TMindMap::ChangedTopics.
+  // Elements changed: relayout and repaint. TMindMap::TakeChangedTopics hands over the changed topics.
   virtual void ElementsChanged() {}
   virtual void EnsureSelectionVisible() {}
 };

@@ -2,6 +2,7 @@
 // Process-wide hooks through which the document reaches the layers above it (readers, layout,
 // search, style sheets). Each layer registers its hook when the program starts; a hook that is
 // not registered is simply not called, except the reader, without which nothing can be loaded.
+#include <exception>
 #include <functional>
 #include <string_view>
 

@@ -132,7 +132,8 @@ class TDiagramLink {
   std::string m_thumbnail;
 };
 
-// Cloud paths keep "/" separators and no leading separator.
+// Cloud paths: backslashes become "/", and a path that starts with neither "/" nor "." and has no
+// drive part gets a leading "/".
 std::string NormalizeCloudPath(std::string_view path);
 
 struct TNodeHullStyle {
