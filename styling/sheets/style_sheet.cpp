@@ -85,9 +85,8 @@ TStyleSheet::TStyleSheet(TStyleSheetCatalogue* catalogue, std::string key, TRela
                          TNodeBorderStyle borderStyle, std::string schemeName)
     : m_key(std::move(key)), m_catalogue(catalogue), m_schemeName(std::move(schemeName)) {
   SetLineStyle(lineStyle);
-  if (!m_schemeName.empty() && m_catalogue != nullptr) m_colorScheme = m_catalogue->FindColorScheme(m_schemeName);
   StoreBorderStyle(NodeStyle().Item(0), borderStyle);
-  SetTextColorFrom(m_colorScheme != nullptr ? m_colorScheme->FontColor() : clBlack);
+  ReadColorScheme();
 }
 
 TColor TStyleSheet::GetBackgroundColor() const {
