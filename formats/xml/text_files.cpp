@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "formats/xml/dictionary.h"
@@ -208,6 +209,15 @@ std::string DecodeText(std::string_view bytes, bool* hadBom) {
     default:
       throw EUnsupportedTextEncoding();
   }
+}
+
+std::string DecodeText(std::string&& bytes, bool* hadBom) {
+  std::size_t bom = 0;
+  if (DetectTextEncoding(bytes, bom) == TTextEncoding::Ansi && IsValidUtf8WithNul(bytes)) {
+    if (hadBom) *hadBom = false;
+    return std::move(bytes);
+  }
+  return DecodeText(std::string_view(bytes), hadBom);
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -31,6 +31,9 @@ TTextEncoding DetectTextEncoding(std::string_view bytes, std::size_t& bomLength)
 // Bytes to UTF-8 text with byte order mark detection; `hadBom` tells whether a mark was found.
 // Raises EUnsupportedTextEncoding.
 std::string DecodeText(std::string_view bytes, bool* hadBom = nullptr);
+// The same taking the bytes over: valid UTF-8 without a byte order mark, what nearly every
+// document holds, comes back without a copy (a large document is not held twice while opening).
+std::string DecodeText(std::string&& bytes, bool* hadBom = nullptr);
 // Bytes without a byte order mark in the ANSI code page (see above).
 std::string DecodeAnsiText(std::string_view bytes);
 // Bytes as UTF-8: a UTF-8 byte order mark is skipped, anything else is taken as UTF-8 from the

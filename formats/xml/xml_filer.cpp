@@ -18,6 +18,10 @@ void TXMLFiler::LoadFromText(std::string&& text, TXMLDocument& document) {
   TXMLReader(document).Read(std::move(text));
 }
 
+void TXMLFiler::LoadFromBorrowedText(std::string_view text, TXMLDocument& document) {
+  TXMLReader(document).ReadBorrowed(text);
+}
+
 void TXMLFiler::LoadFromBytes(std::string_view bytes, TXMLDocument& document) {
   TXMLReader(document).Read(DecodeText(bytes));
 }

@@ -18,6 +18,9 @@ class TXMLFiler {
   static void LoadFromText(std::string_view text, TXMLDocument& document);
   static void LoadFromText(std::string&& text, TXMLDocument& document);
   static void LoadFromText(const char* text, TXMLDocument& document) { LoadFromText(std::string_view(text), document); }
+  // Parses without copying the text, which must outlive what the document holds
+  // (TXMLReader::ReadBorrowed).
+  static void LoadFromBorrowedText(std::string_view text, TXMLDocument& document);
   // Decodes bytes with byte order mark detection (as ReadTextFile does) and parses them. Embedded
   // resources are loaded this way: LoadFromBytes(*FindResource(name), document).
   static void LoadFromBytes(std::string_view bytes, TXMLDocument& document);

@@ -36,6 +36,11 @@ void TXMLReader::Read(std::string_view text) {
   Read(std::move(copy));
 }
 
+void TXMLReader::ReadBorrowed(std::string_view text) {
+  m_document.Clear();
+  Parse(text);
+}
+
 void TXMLReader::Read(std::string&& text) {
   m_document.Clear();
   Parse(m_document.arena->Adopt(std::move(text)));

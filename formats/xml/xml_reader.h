@@ -21,6 +21,10 @@ class TXMLReader {
   void Read(std::string_view text);
   void Read(std::string&& text);
   void Read(const char* text) { Read(std::string_view(text)); }
+  // The same without a copy: the document refers to `text`, which must stay alive and unchanged
+  // as long as the document holds what was read (a document reader that parses the text it was
+  // handed and is done with the tree before returning saves the copy of a large document).
+  void ReadBorrowed(std::string_view text);
 
  private:
   void Parse(std::string_view stored);

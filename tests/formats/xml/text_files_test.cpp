@@ -93,6 +93,26 @@ TEST_F(TextFiles, WithoutMarkValidUtf8StaysAndOtherBytesAreWindows1252) {
   for (const TCase& c : cases) EXPECT_EQ(ReadTextFile(Write("a", c.bytes)), c.text) << c.bytes;
 }
 
+TEST_F(TextFiles, DecodingBytesTakenOverGivesTheSameTextAndKeepsValidUtf8InPlace) {
+  const std::string cases[] = {
+      std::string(100, 'x') + "caf\xC3\xA9", "caf\xE9", "\xEF\xBB\xBF" "bom", "\xFF\xFE" "a\0",
+      std::string("a\0\xC3\xA9", 4), "",
+  };
+  for (const std::string& bytes : cases) {
+    std::string taken = bytes;
+    EXPECT_EQ(DecodeText(std::move(taken)), DecodeText(std::string_view(bytes))) << bytes;
+  }
+  // A document of valid UTF-8 is handed on, not copied.
+  std::string large(1 << 20, 'a');
+  const char* data = large.data();
+  const std::string text = DecodeText(std::move(large));
+  EXPECT_EQ(text.data(), data);
+  bool hadBom = true;
+  (void)DecodeText(std::string("plain"), &hadBom);
+  EXPECT_FALSE(hadBom);
+  EXPECT_THROW(DecodeText(std::string("\xFE\xFF\0a")), EUnsupportedTextEncoding);
+}
+
 TEST_F(TextFiles, DeclaredUtf8WithoutMarkIsStillReadInTheAnsiCodePage) {
   const fs::path path = Write("d.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a t=\"\xE9t\xE9\"/>");
   TXMLDocument doc;

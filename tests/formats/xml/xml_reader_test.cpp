@@ -251,6 +251,26 @@ TEST(XMLReader, TreeOutlivesTheTextItWasReadFrom) {
   EXPECT_EQ(doc.RootElement()->Attributes().GetString("v"), "1");
 }
 
+TEST(XMLReader, BorrowedTextIsReadInPlaceWithTheSameResult) {
+  // Document readers that are done with the tree before the text goes read large documents
+  // without holding a second copy: names and plain values point into the text itself.
+  const std::string text = "<root a=\"plain\" b=\"x &amp; y\">words<child/>&lt;tail</root>";
+  TXMLDocument copied;
+  TXMLFiler::LoadFromText(text, copied);
+  TXMLDocument borrowed;
+  TXMLFiler::LoadFromBorrowedText(text, borrowed);
+  EXPECT_EQ(TXMLFiler::SaveToText(borrowed), TXMLFiler::SaveToText(copied));
+  const auto inText = [&text](std::string_view v) {
+    return v.data() >= text.data() && v.data() + v.size() <= text.data() + text.size();
+  };
+  const TXMLElement& root = *borrowed.RootElement();
+  EXPECT_TRUE(inText(root.Name()));
+  EXPECT_TRUE(inText(root.Attributes().GetString("a")));
+  EXPECT_FALSE(inText(copied.RootElement()->Name()));
+  EXPECT_EQ(root.Attributes().GetString("b"), "x & y");  // decoded values are stored apart
+  EXPECT_THROW(TXMLFiler::LoadFromBorrowedText("<a><b></a>", borrowed), EOWXMLException);
+}
+
 TEST(XMLReader, EmptyOrBlankTextGivesAnEmptyDocument) {
   // Found by fuzzing: an empty text reached memchr with a null pointer.
   for (const std::string& text : {std::string(), std::string(" \r\n\t"), std::string("\0<a>", 4)}) {
