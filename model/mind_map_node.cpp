@@ -122,7 +122,12 @@ bool TMindMapNode::IsAncestorOf(const TMindMapNode* node) const {
 }
 
 void TMindMapNode::UpdatePlainText() {
-  m_plainText = DisplayText(m_text, m_textFormat);
+  std::string plain = DisplayText(m_text, m_textFormat);
+  m_plainIsText = plain == m_text;
+  if (m_plainIsText)
+    std::string().swap(m_plainText);
+  else
+    m_plainText = std::move(plain);
 }
 
 void TMindMapNode::SetText(std::string_view text, TTextFormat format) {

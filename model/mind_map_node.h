@@ -59,7 +59,7 @@ class TMindMapNode final : public TCompositeElement {
   TTextFormat TextFormat() const { return m_textFormat; }
   void SetText(std::string_view text, TTextFormat format);
   // The text without markup, as it is measured, painted and searched.
-  const std::string& PlainText() const { return m_plainText; }
+  const std::string& PlainText() const { return m_plainIsText ? m_text : m_plainText; }
   const std::string& Note() const { return m_note; }
   TTextFormat NoteFormat() const { return m_noteFormat; }
   bool HasNote() const { return !m_note.empty(); }
@@ -165,6 +165,8 @@ class TMindMapNode final : public TCompositeElement {
 
   std::string m_text;
   TTextFormat m_textFormat = TTextFormat::Markdown;
+  // Most texts carry no markup: their plain text is the text itself and is not kept twice.
+  bool m_plainIsText = true;
   std::string m_plainText;
   std::string m_note;
   TTextFormat m_noteFormat = TTextFormat::Plain;
