@@ -38,12 +38,13 @@ std::int32_t ScaledExtent(std::int32_t extent, double factor) {
 }  // namespace
 
 TTextMeasureContext::TGeneration::TGeneration(std::size_t entries, std::size_t bytes)
-    : m_slots(std::bit_ceil(2 * std::max<std::size_t>(entries, 1))),
+    : m_slotCount(std::bit_ceil(2 * std::max<std::size_t>(entries, 1))),
       m_entries(std::max<std::size_t>(entries, 1)),
       m_bytes(std::min<std::size_t>(bytes, UINT32_MAX)) {}
 
 const TTextMeasureContext::TMeasured* TTextMeasureContext::TGeneration::Find(std::uint64_t hash, std::uint32_t font,
                                                                              std::string_view text) const {
+  if (m_slots.empty()) return nullptr;
   const std::size_t mask = m_slots.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const TSlot& slot = m_slots[i];
@@ -58,6 +59,7 @@ const TTextMeasureContext::TMeasured* TTextMeasureContext::TGeneration::Find(std
 bool TTextMeasureContext::TGeneration::Insert(std::uint64_t hash, std::uint32_t font, std::string_view text,
                                               TMeasured measured) {
   if (m_count >= m_entries || text.size() > m_bytes - m_texts.size()) return false;
+  if (m_slots.empty()) m_slots.resize(m_slotCount);
   const std::size_t mask = m_slots.size() - 1;
   std::size_t i = hash & mask;
   while (m_slots[i].hash != 0) i = (i + 1) & mask;

@@ -92,7 +92,10 @@ class TTextMeasureContext {
       std::uint32_t length = 0;
       TMeasured measured{};
     };
-    std::vector<TSlot> m_slots;  // a power of two, at least twice the entries
+    // A power of two, at least twice the entries; allocated by the first insertion, so that a
+    // generation that is never filled costs nothing (it is megabytes at the default size).
+    std::vector<TSlot> m_slots;
+    std::size_t m_slotCount;
     std::string m_texts;
     std::size_t m_entries;
     std::size_t m_bytes;
