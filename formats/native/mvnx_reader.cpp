@@ -28,8 +28,8 @@ namespace mv {
 
 namespace {
 
-const TXMLElement* Child(const TXMLElement& parent, const char* name) {
-  return FindElement(parent, name);
+const TXMLElement* Child(const TXMLElement& parent, std::string_view name) {
+  return parent.ChildElement(name);
 }
 
 template <typename F>

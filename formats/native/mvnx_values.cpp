@@ -186,12 +186,7 @@ bool IsUsableDocumentGuid(std::string_view guid) {
 }
 
 std::optional<TColor> ReadColor(const TXMLElement& parent, std::string_view name) {
-  const TXMLElement* element = nullptr;
-  for (const TXMLElement* child : parent.ChildNodes())
-    if (child->IsElement(name)) {
-      element = child;
-      break;
-    }
+  const TXMLElement* element = parent.ChildElement(name);
   if (!element) return std::nullopt;
   const TDictionary& a = element->Attributes();
   if (a.GetBoolean("none", false)) return clNone;

@@ -55,19 +55,13 @@ void WriteFont(TXMLElement& parent, float scale, TFontStyles style) {
 
 }  // namespace
 
-const TXMLElement* FindElement(const TXMLElement& parent, const char* name) {
-  for (const TXMLElement* child : parent.ChildNodes())
-    if (child->IsElement(name)) return child;
-  return nullptr;
-}
-
 // ---------------------------------------------------------------- topic style
 
 void ReadNodeStyle(const TXMLElement& element, TNodeStyle& style) {
   const TDictionary& a = element.Attributes();
   style.BeginUpdate();
   if (TStyleAlignment v{}; ReadEnum(a, "align", v)) style.SetAlignment(v);
-  if (const TXMLElement* font = FindElement(element, "font")) {
+  if (const TXMLElement* font = element.ChildElement("font")) {
     const TFontValues f = ReadFont(*font);
     style.SetFont(f.scale, f.style);
   }
@@ -131,7 +125,7 @@ void ReadTextStyle(const TXMLElement& element, TTextStyle& style) {
   if (auto c = ReadColor(element, "textcolor")) style.SetTextColor(*c);
   if (TStyleAlignment v{}; ReadEnum(a, "align", v)) style.SetAlignment(v);
   if (TCalloutStyle v{}; ReadEnum(a, "callout", v)) style.SetCallout(v);
-  if (const TXMLElement* font = FindElement(element, "font")) {
+  if (const TXMLElement* font = element.ChildElement("font")) {
     const TFontValues f = ReadFont(*font);
     style.SetFont(f.scale, f.style);
   }
@@ -180,7 +174,7 @@ void ReadMapStyleOverrides(const TXMLElement& element, TMindMapStyle& style) {
   style.BeginUpdate();
   try {
     style.Reset();
-    if (const TXMLElement* m = FindElement(element, "mindmap")) {
+    if (const TXMLElement* m = element.ChildElement("mindmap")) {
       const TDictionary& a = m->Attributes();
       if (TConnectionStyle v{}; ReadEnum(a, "connection-style", v))
         style.SetConnectionStyle(v);
@@ -197,13 +191,13 @@ void ReadMapStyleOverrides(const TXMLElement& element, TMindMapStyle& style) {
       if (auto c = ReadColor(*m, "checkbox-color")) style.SetCheckboxColor(*c);
       if (auto c = ReadColor(*m, "note-indicator-color")) style.SetNoteIndicatorColor(*c);
     }
-    if (const TXMLElement* topics = FindElement(element, "topics")) ReadNodeStyle(*topics, style.NodeStyle());
-    if (const TXMLElement* relations = FindElement(element, "relations")) {
-      if (const TXMLElement* c = FindElement(*relations, "cross-links")) ReadRelationStyle(*c, style.CrossLinkStyle());
-      if (const TXMLElement* h = FindElement(*relations, "hierarchical-relations"))
+    if (const TXMLElement* topics = element.ChildElement("topics")) ReadNodeStyle(*topics, style.NodeStyle());
+    if (const TXMLElement* relations = element.ChildElement("relations")) {
+      if (const TXMLElement* c = relations->ChildElement("cross-links")) ReadRelationStyle(*c, style.CrossLinkStyle());
+      if (const TXMLElement* h = relations->ChildElement("hierarchical-relations"))
         ReadRelationStyle(*h, style.RelationStyle());
     }
-    if (const TXMLElement* texts = FindElement(element, "texts")) ReadTextStyle(*texts, style.TextStyle());
+    if (const TXMLElement* texts = element.ChildElement("texts")) ReadTextStyle(*texts, style.TextStyle());
     // The map-level style never assigns fonts.
     style.NodeStyle().SetValueAssigned(nsvFont, false);
     style.TextStyle().SetValueAssigned(tsvFont, false);

@@ -35,7 +35,4 @@ void WriteGroupStyle(const TNodeGroupStyle& style, TXMLElement& element);
 void ReadMapStyleOverrides(const TXMLElement& element, TMindMapStyle& style);
 void WriteMapStyleOverrides(const TMindMapStyle& style, TXMLElement& element);
 
-// The first child element with this name (any case), or none.
-const TXMLElement* FindElement(const TXMLElement& parent, const char* name);
-
 }  // namespace mv

@@ -69,6 +69,13 @@ bool TXMLElement::IsElement(std::string_view name) const {
   return m_kind == TXMLNodeKind::xnElement && SameText(m_name, name);
 }
 
+TXMLElement* TXMLElement::ChildElement(std::string_view name) const {
+  for (std::uint32_t i = 0; i < m_childCount; ++i) {
+    if (m_children[i]->IsElement(name)) return m_children[i];
+  }
+  return nullptr;
+}
+
 std::string_view TXMLElement::TextContent() const {
   for (std::uint32_t i = 0; i < m_childCount; ++i) {
     if (m_children[i]->m_kind == TXMLNodeKind::xnText) return m_children[i]->m_text;

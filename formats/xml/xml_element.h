@@ -73,6 +73,9 @@ class TXMLElement {
   }
   // True for an element named `name` (any case).
   bool IsElement(std::string_view name) const;
+  // The first child that IsElement(name), or none: what readers look for, since text and other
+  // nodes may stand between the elements.
+  TXMLElement* ChildElement(std::string_view name) const;
   // The text of the first text child, or empty.
   std::string_view TextContent() const;
 

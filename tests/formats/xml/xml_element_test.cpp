@@ -33,6 +33,13 @@ TEST(XMLElement, LookupByNameIndexAndPath) {
   EXPECT_EQ(index, -1);
   EXPECT_EQ(root->ChildByPath({"b", "C"}), b->Children(0));
   EXPECT_EQ(root->ChildByPath({}), root);
+  // ChildElement passes over nodes of other kinds that carry the name.
+  TXMLElement* named = doc.AddElement("named");
+  named->AddNode(TXMLNodeKind::xnComment, "item");
+  TXMLElement* item = named->AddElement("ITEM");
+  EXPECT_EQ(named->FindChild("item"), named->Children(0));
+  EXPECT_EQ(named->ChildElement("item"), item);
+  EXPECT_EQ(named->ChildElement("other"), nullptr);
   EXPECT_EQ(root->TextContent(), "text first");
   EXPECT_EQ(b->TextContent(), "");
   EXPECT_EQ(doc.RootElement(), root);
