@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -96,6 +97,23 @@ std::optional<TPictureSource> ReadSource(const TXMLElement& parent) {
   const auto type = ImageSourceTypeFromName(a.GetString("type"));
   if (!type) return std::nullopt;
   return TPictureSource{*type, Str(a.GetString("source")), Str(a.GetString("scribble"))};
+}
+
+// The box around the topics' bounds; nothing for no topics.
+template <typename TTopics>
+std::optional<TFloatRect> BoundsOf(const TTopics& topics) {
+  std::optional<TFloatRect> box;
+  for (const auto& topic : topics) {
+    const TFloatRect b = topic->GetBounds();
+    if (!box) {
+      box = b;
+      continue;
+    }
+    const double left = std::min(box->left, b.left);
+    const double top = std::min(box->top, b.top);
+    box = TFloatRect{left, top, std::max(box->Right(), b.Right()) - left, std::max(box->Bottom(), b.Bottom()) - top};
+  }
+  return box;
 }
 
 // "images://name" (scheme in any case, non-empty rest): the legacy way to name the full picture.
@@ -566,18 +584,7 @@ void TMvnxMindMapReader::ReadSelection(bool asNewCentralThemes) {
     if (parcel.kind == TElementKind::Topic) {
       if (!asNewCentralThemes && !targetTopic) throw noTarget();
       // The extent of the map before the paste, for placing new central themes.
-      bool hadTopics = map.TopicCount() > 0;
-      TFloatRect before;
-      for (std::size_t i = 0; i < map.Topics().size(); ++i) {
-        const TFloatRect b = map.Topics()[i]->GetBounds();
-        if (i == 0) {
-          before = b;
-          continue;
-        }
-        const double l = std::min(before.left, b.left);
-        const double t = std::min(before.top, b.top);
-        before = {l, t, std::max(before.Right(), b.Right()) - l, std::max(before.Bottom(), b.Bottom()) - t};
-      }
+      const std::optional<TFloatRect> before = BoundsOf(map.Topics());
       ReadTopics(Child(*selection, "topics"));
       std::vector<TMindMapNode*> roots;
       for (TMindMapNode* t : m_created)
@@ -586,16 +593,9 @@ void TMvnxMindMapReader::ReadSelection(bool asNewCentralThemes) {
         std::vector<std::pair<TMindMapNode*, TMindMapNode*>> links;
         for (TMindMapNode* r : roots) links.emplace_back(r, targetTopic);
         map.AttachLoadedTopics(links);
-      } else if (hadTopics && !m_created.empty()) {
-        TFloatRect box = m_created.front()->GetBounds();
-        for (const TMindMapNode* t : m_created) {
-          const TFloatRect b = t->GetBounds();
-          const double l = std::min(box.left, b.left);
-          const double tp = std::min(box.top, b.top);
-          box = {l, tp, std::max(box.Right(), b.Right()) - l, std::max(box.Bottom(), b.Bottom()) - tp};
-        }
-        const double dx = before.Right() + 50 - box.left;
-        const double dy = (before.top + before.height / 2) - (box.top + box.height / 2);
+      } else if (const std::optional<TFloatRect> box = BoundsOf(m_created); before && box) {
+        const double dx = before->Right() + 50 - box->left;
+        const double dy = (before->top + before->height / 2) - (box->top + box->height / 2);
         for (TMindMapNode* t : m_created) {
           const TFloatPoint p = t->GetPosition();
           t->SetPosition({p.x + dx, p.y + dy});
