@@ -1,0 +1,65 @@
+#include "ready_document.h"
+
+#include <fstream>
+#include <string>
+
+#include "formats/importers/import_registration.h"
+#include "formats/native/filer_factory.h"
+#include "model/mind_map_node.h"
+#include "styling/manager/style_manager.h"
+#include "styling/sheets/sheet_application.h"
+#include "styling/sheets/style_catalogue.h"
+#include "styling/wrap/element_text_metrics.h"
+#include "styling/wrap/element_word_wrap.h"
+
+namespace mv::bench {
+
+void InitializeViewerEngine() {
+  static const bool done = [] {
+    RegisterBuiltInStyles(StyleSheetCatalogue());
+    RegisterStyleSheetService(StyleSheetCatalogue());
+    RegisterNativeFilers();
+    RegisterImportFilers(FilerFactory());
+    RegisterWordWrapServices(StyleManager());
+    return true;
+  }();
+  (void)done;
+}
+
+double MeasureAllTopics(const TMindMap& map) {
+  TStyleManager& manager = StyleManager();
+  double sum = 0;
+  for (const auto& topic : map.Topics()) {
+    const auto measurer = TopicMeasurer(manager, *topic);
+    sum += MeasureTextExtent(*measurer, topic->PlainText()).width;
+  }
+  return sum;
+}
+
+TOpenedDocument OpenReadyDocument(const std::filesystem::path& path) {
+  InitializeViewerEngine();
+  TOpenedDocument opened;
+  opened.storage = std::make_unique<TViewerMindMapStorage>(nullptr, path);
+  opened.storage->Load();
+  opened.map->LoadFromText(opened.storage->GetContent(), path.string(), /*raiseErrors=*/true, ffNative);
+  opened.measuredWidth = MeasureAllTopics(*opened.map);
+  return opened;
+}
+
+std::vector<std::string> TopicTexts(const TMindMap& map) {
+  std::vector<std::string> texts;
+  texts.reserve(map.Topics().size());
+  for (const auto& topic : map.Topics()) texts.push_back(topic->PlainText());
+  return texts;
+}
+
+std::size_t PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+}  // namespace mv::bench
