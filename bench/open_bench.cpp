@@ -2,8 +2,9 @@
 // a native archive to a ready document (archive, pictures, XML parse, model, style sheet, wrap
 // widths, the measurement of every topic text; no layout yet), the FreeMind and OPML versions
 // through their importers, and writing the native XML. Beside them, in the same run, the physical
-// floor of opening: pugixml parsing the same XML bytes, zlib inflating the same archive entry,
-// and one bare pango layout measuring every topic text (set_text + get_pixel_extents).
+// floor of opening: pugixml parsing the same XML bytes (with our XML reader on them beside it),
+// zlib inflating the same archive entry, and one bare pango layout measuring every topic text
+// (set_text + get_pixel_extents).
 // BM_OpenAgainstFloors times the opening and the three floors in turns, in thread CPU time, so
 // that the load of a shared machine falls on all alike; its "ratio" counter is opening / floors.
 // BM_PeakMemory runs the driver program open_rss in fresh processes and reports their peak
@@ -26,6 +27,8 @@
 #include <vector>
 
 #include "formats/native/filer_factory.h"
+#include "formats/xml/xml_element.h"
+#include "formats/xml/xml_filer.h"
 #include "ready_document.h"
 #include "render/draw/cairo_objects.h"
 #include "render/draw/pango_objects.h"
@@ -206,6 +209,19 @@ void BM_FloorPugixmlParse(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f.xmlBytes.size()));
 }
 
+// Our XML reader on the same bytes as the pugixml floor, a fresh document per load as when a map
+// is opened.
+void BM_ParseXml(benchmark::State& state) {
+  const TFixture& f = Fixture(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    mv::TXMLDocument doc;
+    mv::TXMLFiler::LoadFromText(f.xmlBytes, doc);
+    benchmark::DoNotOptimize(doc.RootElement());
+  }
+  SetTopics(state, f);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f.xmlBytes.size()));
+}
+
 void BM_FloorZlibInflate(benchmark::State& state) {
   const TFixture& f = Fixture(static_cast<int>(state.range(0)));
   std::string out(f.xmlBytes.size(), '\0');
@@ -341,6 +357,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_OpenNativeArchive)->Apply(Sizes);
 BENCHMARK(BM_FloorPugixmlParse)->Apply(Sizes);
+BENCHMARK(BM_ParseXml)->Apply(Sizes);
 BENCHMARK(BM_FloorZlibInflate)->Apply(Sizes);
 BENCHMARK(BM_FloorBarePango)->Apply(Sizes);
 BENCHMARK(BM_OpenAgainstFloors)->Apply(Sizes);

@@ -129,7 +129,7 @@ std::string_view ImagesSchemeRest(std::string_view url) {
 
 TXMLMindMapReader::TXMLMindMapReader(TMindMap& map, std::string_view text)
     : TMVMindMapReaderBase(map), m_document(std::make_unique<TXMLDocument>()) {
-  TXMLFiler::LoadFromText(text, *m_document);
+  TXMLFiler::LoadFromBorrowedText(text, *m_document);
 }
 
 TXMLMindMapReader::~TXMLMindMapReader() = default;

@@ -18,7 +18,8 @@ class TCompositeElement;
 class TMindMapElement;
 
 // A reader of XML text: the text is parsed when the reader is made, so syntax errors
-// (EOWXMLException) surface there.
+// (EOWXMLException) surface there. The text is read in place, not copied (a large document would
+// otherwise be held twice while it is read): it must stay valid as long as the reader lives.
 class TXMLMindMapReader : public TMVMindMapReaderBase {
  public:
   TXMLMindMapReader(TMindMap& map, std::string_view text);
