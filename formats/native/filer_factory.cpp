@@ -100,7 +100,7 @@ std::unique_ptr<TMVMindMapReaderBase> TFilerFactory::CreateReader(TMindMap& map,
   if (format == ffNative) {
     if (IsLegacyDiagramText(text))
       return m_legacyReader ? m_legacyReader(map, text) : std::make_unique<TNullReader>(map);
-    return std::make_unique<TMvnxMindMapReader>(map, text);
+    return std::make_unique<TMvnxMindMapReader>(map, text, /*parcelMode=*/false, TReaderText::Borrow);
   }
   const std::string_view key = FormatExtension(format);
   if (const TReaderMaker* maker = key.empty() ? nullptr : Find(m_readers, key)) return (*maker)(map, text);

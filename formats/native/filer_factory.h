@@ -45,8 +45,8 @@ class TFilerFactory {
  public:
   // A reader for the text: a TNullReader for an empty text; for format 0 the legacy reader when
   // the text is a legacy diagram (a TNullReader while none is registered), else the native reader
-  // (which parses the text at once); for other formats the reader registered under the format's
-  // extension, else a TNullReader.
+  // (which parses the text at once and reads it in place: the text must outlive the reader); for
+  // other formats the reader registered under the format's extension, else a TNullReader.
   std::unique_ptr<TMVMindMapReaderBase> CreateReader(TMindMap& map, std::string_view text, int format) const;
   // The native reader in parcel mode for a clipboard parcel.
   std::unique_ptr<TMVMindMapReaderBase> CreateParcelReader(TMindMap& map, std::string_view text) const;

@@ -127,17 +127,20 @@ std::string_view ImagesSchemeRest(std::string_view url) {
 
 // ---------------------------------------------------------------- TXMLMindMapReader
 
-TXMLMindMapReader::TXMLMindMapReader(TMindMap& map, std::string_view text)
+TXMLMindMapReader::TXMLMindMapReader(TMindMap& map, std::string_view text, TReaderText holding)
     : TMVMindMapReaderBase(map), m_document(std::make_unique<TXMLDocument>()) {
-  TXMLFiler::LoadFromBorrowedText(text, *m_document);
+  if (holding == TReaderText::Borrow)
+    TXMLFiler::LoadFromBorrowedText(text, *m_document);
+  else
+    TXMLFiler::LoadFromText(text, *m_document);
 }
 
 TXMLMindMapReader::~TXMLMindMapReader() = default;
 
 // ---------------------------------------------------------------- TMvnxMindMapReader
 
-TMvnxMindMapReader::TMvnxMindMapReader(TMindMap& map, std::string_view text, bool parcelMode)
-    : TXMLMindMapReader(map, text), m_parcelMode(parcelMode) {}
+TMvnxMindMapReader::TMvnxMindMapReader(TMindMap& map, std::string_view text, bool parcelMode, TReaderText holding)
+    : TXMLMindMapReader(map, text, holding), m_parcelMode(parcelMode) {}
 
 TMvnxMindMapReader::~TMvnxMindMapReader() = default;
 

@@ -17,12 +17,16 @@ class TXMLElement;
 class TCompositeElement;
 class TMindMapElement;
 
+// How a reader holds the text it was made from. A copy is always safe; a borrowed text is read
+// in place (a large document is not held twice while it is read) and must stay valid as long as
+// the reader lives.
+enum class TReaderText { Copy, Borrow };
+
 // A reader of XML text: the text is parsed when the reader is made, so syntax errors
-// (EOWXMLException) surface there. The text is read in place, not copied (a large document would
-// otherwise be held twice while it is read): it must stay valid as long as the reader lives.
+// (EOWXMLException) surface there.
 class TXMLMindMapReader : public TMVMindMapReaderBase {
  public:
-  TXMLMindMapReader(TMindMap& map, std::string_view text);
+  TXMLMindMapReader(TMindMap& map, std::string_view text, TReaderText holding = TReaderText::Copy);
   ~TXMLMindMapReader() override;
 
   TXMLDocument& Document() const { return *m_document; }
@@ -34,7 +38,8 @@ class TXMLMindMapReader : public TMVMindMapReaderBase {
 class TMvnxMindMapReader : public TXMLMindMapReader {
  public:
   // In parcel mode the text is a clipboard parcel: GUIDs are not taken, original levels are.
-  TMvnxMindMapReader(TMindMap& map, std::string_view text, bool parcelMode = false);
+  TMvnxMindMapReader(TMindMap& map, std::string_view text, bool parcelMode = false,
+                     TReaderText holding = TReaderText::Copy);
   ~TMvnxMindMapReader() override;
 
   void Read() override;
