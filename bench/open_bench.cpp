@@ -185,12 +185,14 @@ void SetTopics(benchmark::State& state, const TFixture& f) {
 
 // ---------------------------------------------------------------- opening and its floors
 
-void BM_OpenNativeArchive(benchmark::State& state) {
+// Opens one of the fixture's files to a ready document per iteration; closing it is not timed.
+void OpenBenchmark(benchmark::State& state, const fs::path TFixture::*file) {
   const TFixture& f = Fixture(static_cast<int>(state.range(0)));
   double sum = 0;
   for (auto _ : state) {
     mv::TTextMeasureContext::Instance().ClearCache();
-    auto opened = std::make_unique<mv::bench::TOpenedDocument>(mv::bench::OpenReadyDocument(f.archive));
+    auto opened = std::make_unique<mv::bench::TOpenedDocument>(mv::bench::OpenReadyDocument(f.*file));
+    if (opened->map->TopicCount() != f.topics) state.SkipWithError("opening lost topics");
     sum += opened->measuredWidth;
     state.PauseTiming();
     opened.reset();
@@ -198,6 +200,10 @@ void BM_OpenNativeArchive(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sum);
   SetTopics(state, f);
+}
+
+void BM_OpenNativeArchive(benchmark::State& state) {
+  OpenBenchmark(state, &TFixture::archive);
 }
 
 void BM_FloorPugixmlParse(benchmark::State& state) {
@@ -288,28 +294,12 @@ void BM_OpenAgainstFloors(benchmark::State& state) {
 
 // ---------------------------------------------------------------- imports and writing
 
-void ImportBenchmark(benchmark::State& state, const fs::path TFixture::*file) {
-  const TFixture& f = Fixture(static_cast<int>(state.range(0)));
-  double sum = 0;
-  for (auto _ : state) {
-    mv::TTextMeasureContext::Instance().ClearCache();
-    auto opened = std::make_unique<mv::bench::TOpenedDocument>(mv::bench::OpenReadyDocument(f.*file));
-    if (opened->map->TopicCount() != f.topics) state.SkipWithError("the import lost topics");
-    sum += opened->measuredWidth;
-    state.PauseTiming();
-    opened.reset();
-    state.ResumeTiming();
-  }
-  benchmark::DoNotOptimize(sum);
-  SetTopics(state, f);
-}
-
 void BM_ImportFreeMind(benchmark::State& state) {
-  ImportBenchmark(state, &TFixture::freemind);
+  OpenBenchmark(state, &TFixture::freemind);
 }
 
 void BM_ImportOpml(benchmark::State& state) {
-  ImportBenchmark(state, &TFixture::opml);
+  OpenBenchmark(state, &TFixture::opml);
 }
 
 void BM_WriteNativeXml(benchmark::State& state) {

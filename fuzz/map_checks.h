@@ -3,8 +3,6 @@
 // the topic forest is a forest (each topic reached once from the central themes, children point
 // back at their parent), cross links and groups refer to topics of the map, and a loaded map
 // can be written and read back with the same number of topics.
-#include <glib.h>
-
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "formats/native/filer_factory.h"
+#include "fuzz/utf8_check.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "model/mind_map_relation.h"
@@ -29,18 +28,6 @@ inline void InitializeEngine() {
     return true;
   }();
   (void)done;
-}
-
-// Valid UTF-8 (NUL characters allowed).
-inline void CheckUtf8(std::string_view text) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    const gchar* bad = nullptr;
-    if (g_utf8_validate_len(p, static_cast<gsize>(end - p), &bad)) return;
-    if (*bad != '\0') __builtin_trap();
-    p = bad + 1;
-  }
 }
 
 inline void CheckMap(const TMindMap& map) {

@@ -1,32 +1,17 @@
 // Fuzzes the string tables of the user-interface languages: byte decoding by byte order mark, the
 // table parser, the sorted lookup and the text forms every caption goes through. Whatever the
 // bytes, every text handed to the interface must be valid UTF-8 and every key must be found.
-#include <glib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "fuzz/utf8_check.h"
 #include "text/localization/translation_list.h"
 #include "text/localization/translation_manager.h"
 
-namespace {
-
-// Valid UTF-8; NUL characters (which a table may hold) count as valid.
-void CheckUtf8(std::string_view text) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    const gchar* bad = nullptr;
-    if (g_utf8_validate_len(p, static_cast<gsize>(end - p), &bad)) return;
-    if (*bad != '\0') __builtin_trap();
-    p = bad + 1;
-  }
-}
-
-}  // namespace
+using mv::fuzz::CheckUtf8;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

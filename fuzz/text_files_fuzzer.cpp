@@ -1,7 +1,6 @@
 // Fuzzes reading files as text (ReadTextFile, ReadUtf8TextFile, ReadImportText): the bytes go
 // through a file in a temporary folder of this process. Every text that comes out must be valid
 // UTF-8 (NUL characters allowed) and agree with the decoding of the same bytes in memory.
-#include <glib.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +12,7 @@
 #include <string_view>
 
 #include "formats/xml/text_files.h"
+#include "fuzz/utf8_check.h"
 
 namespace {
 
@@ -25,18 +25,9 @@ const std::filesystem::path& InputFile() {
   return file;
 }
 
-void CheckUtf8(std::string_view text) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    const gchar* bad = nullptr;
-    if (g_utf8_validate_len(p, static_cast<gsize>(end - p), &bad)) return;
-    if (*bad != '\0') __builtin_trap();
-    p = bad + 1;
-  }
-}
-
 }  // namespace
+
+using mv::fuzz::CheckUtf8;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <exception>
-#include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +33,7 @@ class ArchiveLimits : public ::testing::Test {
   std::string Open(const std::string& bytes, TMindMap& map) {
     const auto path = m_folder / "document.mvnx";
     test::WriteBytes(path, bytes);
-    const auto before = Listing();
+    const auto before = test::FolderListing(m_folder.Path());
     std::string error;
     try {
       m_storage = std::make_unique<TViewerMindMapStorage>(&m_provider, path);
@@ -44,15 +42,8 @@ class ArchiveLimits : public ::testing::Test {
     } catch (const std::exception& e) {
       error = e.what();
     }
-    EXPECT_EQ(Listing(), before) << "opening wrote beside the document";
+    EXPECT_EQ(test::FolderListing(m_folder.Path()), before) << "opening wrote beside the document";
     return error;
-  }
-
-  std::set<std::string> Listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
-      names.insert(entry.path().filename().string() + ":" + std::to_string(entry.file_size()));
-    return names;
   }
 
   test::TTempFolder m_folder;

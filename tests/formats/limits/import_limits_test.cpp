@@ -8,7 +8,6 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 
 #include "../storage/zip_builder.h"
@@ -75,7 +74,7 @@ class ImportLimits : public ::testing::Test {
   std::string Open(const std::string& extension, const std::string& bytes, TMindMap& map) {
     const auto path = m_folder / ("document" + extension);
     test::WriteBytes(path, bytes);
-    const auto before = Listing();
+    const auto before = test::FolderListing(m_folder.Path());
     std::string error;
     try {
       TViewerMindMapStorage storage(&m_provider, path);
@@ -84,16 +83,9 @@ class ImportLimits : public ::testing::Test {
     } catch (const std::exception& e) {
       error = e.what();
     }
-    EXPECT_EQ(Listing(), before) << extension << ": opening wrote beside the document";
+    EXPECT_EQ(test::FolderListing(m_folder.Path()), before) << extension << ": opening wrote beside the document";
     std::filesystem::remove(path);
     return error;
-  }
-
-  std::set<std::string> Listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
-      names.insert(entry.path().filename().string() + ":" + std::to_string(entry.file_size()));
-    return names;
   }
 
   test::TTempFolder m_folder;

@@ -27,6 +27,13 @@ void InitializeReaders() {
   (void)done;
 }
 
+std::set<std::string> FolderListing(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string() + ":" + std::to_string(entry.file_size()));
+  return names;
+}
+
 std::string Repeat(std::string_view piece, std::size_t count) {
   std::string s;
   s.reserve(piece.size() * count);

@@ -2,6 +2,8 @@
 // Shared pieces of the reader limit tests: hostile inputs built in memory, and the checks every
 // map must pass afterwards.
 #include <cstddef>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,10 @@ void ExpectSoundMap(const TMindMap& map);
 
 // The depth of the deepest topic (0 for central themes), without recursion.
 int MaxDepth(const TMindMap& map);
+
+// The files of a folder, each as "name:size", to show that opening a document wrote nothing
+// beside it.
+std::set<std::string> FolderListing(const std::filesystem::path& folder);
 
 // True for valid UTF-8 without NUL characters.
 bool IsValidUtf8(std::string_view text);
