@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/update_scope.h"
 #include "model/map_listeners.h"
 #include "model/mind_map_node.h"
 #include "model/node_group.h"
@@ -277,14 +278,8 @@ class TMindMap {
 
 template <typename F>
 void TMindMap::RunInUpdate(F&& f) {
-  BeginUpdate();
-  try {
-    f();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateScope<TMindMap> update(*this);
+  f();
 }
 
 template <typename F>
