@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/exceptions.h"
-#include "formats/native/style_elements.h"
+#include "styling/sheets/style_elements.h"
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_filer.h"
 #include "formats/xml/xml_text.h"

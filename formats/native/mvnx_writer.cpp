@@ -6,7 +6,7 @@
 
 #include "base/exceptions.h"
 #include "formats/native/mvnx_values.h"
-#include "formats/native/style_elements.h"
+#include "styling/sheets/style_elements.h"
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_filer.h"
 #include "model/guid.h"
