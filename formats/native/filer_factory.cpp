@@ -26,9 +26,8 @@ void EndOfReading(TMindMap& map) {
   try {
     map.RebuildCentralThemes();
     map.RemoveInvalidCrossLinks();
-    TStyleSheetCatalogue& catalogue = StyleSheetCatalogue();
-    const int index = map.StyleSheetKey().empty() ? -1 : catalogue.StyleSheetIndex(map.StyleSheetKey());
-    TStyleSheet* sheet = index >= 0 ? &catalogue.StyleSheet(index) : catalogue.CurrentStyleSheet();
+    TStyleSheet* sheet = FindDocumentStyleSheet(map, map.StyleSheetKey());
+    if (!sheet) sheet = StyleSheetCatalogue().CurrentStyleSheet();
     if (sheet)
       ApplyStyleSheet(*sheet, map);
     else if (MapServices().applyStyleSheet)

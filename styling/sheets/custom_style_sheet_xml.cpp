@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/update_scope.h"
 #include "formats/xml/dictionary.h"
 #include "styling/patterns/pattern_manager.h"
 #include "styling/sheets/style_elements.h"
@@ -183,17 +184,16 @@ std::optional<double> ParseStyleSheetTimestamp(std::string_view text) {
   return dayPart >= 0 ? dayPart + timePart : dayPart - timePart;
 }
 
-TStyleSheet& ReadCustomStyleSheet(const TXMLElement& element, TStyleSheetCatalogue& catalogue) {
-  auto sheet = std::make_unique<TCustomStyleSheet>(&catalogue);
-  sheet->BeginUpdate();
-  if (const TXMLElement* general = element.ChildElement("general")) ReadGeneral(*general, *sheet);
-  if (const TXMLElement* style = element.ChildElement("style")) ReadStyle(*style, *sheet);
-  if (const TXMLElement* palette = element.ChildElement("palette")) ReadPalette(*palette, sheet->CustomColorScheme());
-  sheet->EndUpdate();
-
-  const int existing = catalogue.StyleSheetIndex(sheet->Key());
-  if (existing >= 0) return catalogue.StyleSheet(existing);
-  return catalogue.RegisterStyleSheet(std::move(sheet));
+std::unique_ptr<TCustomStyleSheet> ReadCustomStyleSheet(const TXMLElement& element) {
+  auto sheet = std::make_unique<TCustomStyleSheet>();
+  {
+    TUpdateScope scope(*sheet);
+    if (const TXMLElement* general = element.ChildElement("general")) ReadGeneral(*general, *sheet);
+    if (const TXMLElement* style = element.ChildElement("style")) ReadStyle(*style, *sheet);
+    if (const TXMLElement* palette = element.ChildElement("palette"))
+      ReadPalette(*palette, sheet->CustomColorScheme());
+  }
+  return sheet;
 }
 
 void WriteCustomStyleSheet(const TCustomStyleSheet& sheet, TXMLElement& element) {

@@ -7,7 +7,7 @@
 
 #include "native_test_support.h"
 #include "styling/patterns/pattern_manager.h"
-#include "styling/sheets/style_catalogue.h"
+#include "styling/sheets/sheet_application.h"
 #include "styling/styles/mind_map_style.h"
 #include "styling/styles/node_style.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 // The sheet a loaded document uses, found by its key.
 const TStyleSheet& SheetOf(const TMindMap& map) {
-  const TStyleSheet* sheet = StyleSheetCatalogue().FindStyleSheet(map.StyleSheetKey());
+  const TStyleSheet* sheet = FindDocumentStyleSheet(map, map.StyleSheetKey());
   EXPECT_NE(sheet, nullptr);
   EXPECT_TRUE(sheet->IsCustom());
   return *sheet;

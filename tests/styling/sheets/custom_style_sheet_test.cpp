@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_filer.h"
@@ -63,7 +65,8 @@ class CustomSheets : public ::testing::Test {
 
   TStyleSheet& Read(const char* xml) {
     TXMLFiler::LoadFromText(xml, document);
-    return ReadCustomStyleSheet(*document.RootElement(), catalogue);
+    sheets.push_back(ReadCustomStyleSheet(*document.RootElement()));
+    return *sheets.back();
   }
   static std::string Write(const TStyleSheet& sheet) {
     TXMLDocument out;
@@ -74,13 +77,13 @@ class CustomSheets : public ::testing::Test {
 
   TStyleSheetCatalogue catalogue;
   TXMLDocument document;
+  std::vector<std::unique_ptr<TCustomStyleSheet>> sheets;
 };
 
 TEST_F(CustomSheets, ReadsEverySection) {
   TStyleSheet& sheet = Read(kFullSheet);
   ASSERT_TRUE(sheet.IsCustom());
   auto& custom = dynamic_cast<TCustomStyleSheet&>(sheet);
-  EXPECT_EQ(catalogue.StyleSheetIndex("team colors"), 17);
   EXPECT_EQ(sheet.Key(), "Team Colors");
   EXPECT_EQ(sheet.GetDisplayName(), "Team Colors");
   EXPECT_DOUBLE_EQ(custom.Timestamp(), 44259 + (5 * 3600 + 6 * 60 + 7) / 86400.0);
@@ -132,10 +135,10 @@ TEST_F(CustomSheets, ReadsEverySection) {
 
 TEST_F(CustomSheets, RoundTripKeepsEveryValue) {
   const std::string first = Write(Read(kFullSheet));
-  TStyleSheetCatalogue other;
   TXMLDocument reread;
   TXMLFiler::LoadFromText(first, reread);
-  TStyleSheet& copy = ReadCustomStyleSheet(*reread.RootElement(), other);
+  const std::unique_ptr<TCustomStyleSheet> read = ReadCustomStyleSheet(*reread.RootElement());
+  TStyleSheet& copy = *read;
   EXPECT_EQ(Write(copy), first);
 
   auto& custom = dynamic_cast<TCustomStyleSheet&>(copy);
@@ -178,15 +181,18 @@ TEST_F(CustomSheets, WritesOnlyWhatIsThere) {
             "</stylesheet>\r\n");
 }
 
-TEST_F(CustomSheets, SecondDocumentWithTheSameKeyReusesTheFirstSheet) {
-  TStyleSheet& first = Read(kFullSheet);
+TEST_F(CustomSheets, ReadingLeavesTheCatalogueAlone) {
   const int count = catalogue.StyleSheetCount();
+  TStyleSheet& first = Read(kFullSheet);
   TStyleSheet& second = Read(R"(<stylesheet><general description="TEAM COLORS"/></stylesheet>)");
-  EXPECT_EQ(&second, &first);
+  // Each reading is a sheet of its own, whatever its key; a key of a built-in sheet stays custom.
+  EXPECT_NE(&second, &first);
+  EXPECT_EQ(second.NodeStyle().LevelCount(), 1);
+  TStyleSheet& named = Read(R"(<stylesheet><general description="system.gray-scale"/></stylesheet>)");
+  EXPECT_TRUE(named.IsCustom());
+  EXPECT_NE(&named, catalogue.FindStyleSheet("system.gray-scale"));
   EXPECT_EQ(catalogue.StyleSheetCount(), count);
-  // A custom sheet named like a built-in one gets the built-in one.
-  EXPECT_EQ(&Read(R"(<stylesheet><general description="system.gray-scale"/></stylesheet>)"),
-            catalogue.FindStyleSheet("system.gray-scale"));
+  EXPECT_EQ(catalogue.StyleSheetIndex("team colors"), -1);
 }
 
 TEST_F(CustomSheets, FontIsIgnoredWithoutLevels) {
@@ -201,17 +207,19 @@ TEST_F(CustomSheets, FontIsIgnoredWithoutLevels) {
       {"", R"(<topics><levels><level><font italic="True"/></level></levels></topics>)", true},
   };
   int n = 0;
+  const TStyleSheet* firstSheet = nullptr;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.topics);
     const std::string xml = "<stylesheet><general description=\"font " + std::to_string(n++) + "\"/><style " +
                             c.styleAttributes + ">" + c.topics +
                             R"(<texts><font bold="True"/></texts></style></stylesheet>)";
     TStyleSheet& sheet = Read(xml.c_str());
+    if (firstSheet == nullptr) firstSheet = &sheet;
     EXPECT_EQ(sheet.NodeStyle().IsValueAssigned(nsvFont, 0), c.fontKept);
     EXPECT_EQ(sheet.TextStyle().IsValueAssigned(tsvFont), c.fontKept);
   }
   // The rest of the topic style stays.
-  EXPECT_EQ(catalogue.FindStyleSheet("font 0")->NodeStyle().GetBorderStyle(0), sbsCircle);
+  EXPECT_EQ(firstSheet->NodeStyle().GetBorderStyle(0), sbsCircle);
 }
 
 TEST_F(CustomSheets, OlderGeneralSectionAndUnknownNames) {
