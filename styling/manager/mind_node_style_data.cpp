@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/rounding.h"
 #include "styling/manager/style_manager.h"
 
 namespace mv {
@@ -12,11 +13,6 @@ constexpr std::string_view kLineProbe = "Wyg";
 
 // Sizes are limited to what a pango size can hold; the largest is far beyond any real font.
 constexpr double kMaxPoints = 10000;
-
-// Rounds halves to even.
-double RoundEven(double value) {
-  return std::nearbyint(value);
-}
 
 }  // namespace
 
@@ -35,7 +31,7 @@ void TPangoMindNodeStyleData::SetFontName(std::string_view name) {
 void TPangoMindNodeStyleData::SetFontSize(double points) {
   BeginUpdate();
   m_fontSize = points;
-  m_font.size = std::isfinite(points) ? static_cast<int>(RoundEven(std::clamp(points, -kMaxPoints, kMaxPoints))) : 0;
+  m_font.size = std::isfinite(points) ? static_cast<int>(RoundHalfEven(std::clamp(points, -kMaxPoints, kMaxPoints))) : 0;
   EndUpdate();
 }
 
@@ -72,7 +68,7 @@ void TPangoMindNodeStyleData::FontChanged() {
   pango_font_description_set_family(description.get(), m_font.name.c_str());
   const double points = std::isfinite(m_fontSize) ? std::clamp(m_fontSize, 0.0, kMaxPoints) : 0.0;
   pango_font_description_set_size(description.get(),
-                                  static_cast<gint>(RoundEven(points * PANGO_SCALE * measurer.PangoSizeFactor())));
+                                  static_cast<gint>(RoundHalfEven(points * PANGO_SCALE * measurer.PangoSizeFactor())));
   pango_font_description_set_weight(description.get(), m_font.style.bold ? PANGO_WEIGHT_SEMIBOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(description.get(), m_font.style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   m_description = std::move(description);
@@ -96,7 +92,7 @@ void SetupCustomFont(TPangoMindNodeStyleData& scratch, const TPangoMindNodeStyle
   scratch.BeginUpdate();
   scratch.SetFontName(role.FontName());
   scratch.SetFontStyle(style);
-  scratch.SetFontSize(RoundEven(fontScale * 10));
+  scratch.SetFontSize(RoundHalfEven(fontScale * 10));
   scratch.EndUpdate();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/exceptions.h"
+#include "base/rounding.h"
 
 namespace mv {
 
@@ -89,7 +90,7 @@ TFontKey TNodeStyle::FontKey() const {
   TFontKey key;
   key.Alignment = Alignment();
   key.FontAssigned = IsValueAssigned(nsvFont);
-  key.Scale = std::nearbyint(FontScale() * 10.0f);  // default rounding mode: halves to even
+  key.Scale = RoundHalfEven(FontScale() * 10.0f);
   key.Style = FontStyle();
   return key;
 }

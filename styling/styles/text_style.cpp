@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/rounding.h"
+
 namespace mv {
 
 TTextStyle::TTextStyle(TTextStyle* parentStyle) : m_parentStyle(parentStyle) {}
@@ -50,7 +52,7 @@ TFontKey TTextStyle::FontKey() const {
   TFontKey key;
   key.Alignment = GetAlignment();
   key.FontAssigned = IsValueAssigned(tsvFont);
-  key.Scale = std::nearbyint(GetFontScale() * 10.0f);  // default rounding mode: halves to even
+  key.Scale = RoundHalfEven(GetFontScale() * 10.0f);
   key.Style = GetFontStyle();
   return key;
 }
