@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/rounding.h"
+#include "base/update_scope.h"
 #include "styling/manager/style_manager.h"
 
 namespace mv {
@@ -23,34 +24,29 @@ TPangoMindNodeStyleData::TPangoMindNodeStyleData(TStyleManager* manager) : m_man
 TPangoMindNodeStyleData::~TPangoMindNodeStyleData() = default;
 
 void TPangoMindNodeStyleData::SetFontName(std::string_view name) {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_font.name = name;
-  EndUpdate();
 }
 
 void TPangoMindNodeStyleData::SetFontSize(double points) {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_fontSize = points;
   m_font.size = std::isfinite(points) ? static_cast<int>(RoundHalfEven(std::clamp(points, -kMaxPoints, kMaxPoints))) : 0;
-  EndUpdate();
 }
 
 void TPangoMindNodeStyleData::SetBold(bool bold) {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_font.style.bold = bold;
-  EndUpdate();
 }
 
 void TPangoMindNodeStyleData::SetItalic(bool italic) {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_font.style.italic = italic;
-  EndUpdate();
 }
 
 void TPangoMindNodeStyleData::SetFontStyle(const TFontStyleFlags& style) {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_font.style = style;
-  EndUpdate();
 }
 
 void TPangoMindNodeStyleData::EndUpdate() {
@@ -89,11 +85,10 @@ void TPangoMindNodeStyleData::Changed() {
 
 void SetupCustomFont(TPangoMindNodeStyleData& scratch, const TPangoMindNodeStyleData& role,
                      const TFontStyleFlags& style, double fontScale) {
-  scratch.BeginUpdate();
+  TUpdateScope scope(scratch);
   scratch.SetFontName(role.FontName());
   scratch.SetFontStyle(style);
   scratch.SetFontSize(RoundHalfEven(fontScale * 10));
-  scratch.EndUpdate();
 }
 
 }  // namespace mv

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/rounding.h"
+#include "base/update_scope.h"
 
 namespace mv {
 
@@ -105,7 +106,7 @@ void TTextStyle::SetValueAssigned(TTextStyleValues mask, bool assigned) {
 
 void TTextStyle::Assign(const TTextStyle& source) {
   if (&source == this) return;
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_assignedValues = source.m_assignedValues;
   m_alignment = source.GetAlignment();
   m_callout = source.GetCallout();
@@ -114,7 +115,6 @@ void TTextStyle::Assign(const TTextStyle& source) {
   m_fontStyle = source.GetFontStyle();
   m_textColor = source.GetTextColor();
   Changed();
-  EndUpdate();
 }
 
 void TTextStyle::Merge(const TTextStyle& source) {
