@@ -31,7 +31,8 @@ void TPangoMindNodeStyleData::SetFontName(std::string_view name) {
 void TPangoMindNodeStyleData::SetFontSize(double points) {
   TUpdateScope scope(*this);
   m_fontSize = points;
-  m_font.size = std::isfinite(points) ? static_cast<int>(RoundHalfEven(std::clamp(points, -kMaxPoints, kMaxPoints))) : 0;
+  m_font.size =
+      std::isfinite(points) ? static_cast<int>(RoundHalfEven(std::clamp(points, -kMaxPoints, kMaxPoints))) : 0;
 }
 
 void TPangoMindNodeStyleData::SetBold(bool bold) {

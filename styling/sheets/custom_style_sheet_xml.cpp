@@ -190,8 +190,7 @@ std::unique_ptr<TCustomStyleSheet> ReadCustomStyleSheet(const TXMLElement& eleme
     TUpdateScope scope(*sheet);
     if (const TXMLElement* general = element.ChildElement("general")) ReadGeneral(*general, *sheet);
     if (const TXMLElement* style = element.ChildElement("style")) ReadStyle(*style, *sheet);
-    if (const TXMLElement* palette = element.ChildElement("palette"))
-      ReadPalette(*palette, sheet->CustomColorScheme());
+    if (const TXMLElement* palette = element.ChildElement("palette")) ReadPalette(*palette, sheet->CustomColorScheme());
   }
   return sheet;
 }

@@ -56,8 +56,8 @@ TEST(StyleValues, ReadTheSameInDocumentsAndTheirSheets) {
          ASSERT_NE(FindPattern(".system.felt"), nullptr);
          EXPECT_EQ(m.TMindMapStyleBase::GetBackgroundPattern(), FindPattern(".system.felt"));
        }},
-      {"pictures of the document and unknown patterns stay unassigned", R"(background-pattern="#picture")", "", "",
-       0, 0, nullptr},
+      {"pictures of the document and unknown patterns stay unassigned", R"(background-pattern="#picture")", "", "", 0,
+       0, nullptr},
       {"an unknown connection name lets the older attribute decide",
        R"(connection-style="sideways" natural-paths="True")", "", "", 0, msvConnectionStyle,
        [](const TNodeStyle&, const TMindMapStyleBase& m) { EXPECT_EQ(m.GetConnectionStyle(), cnsBaseline); }},
@@ -67,13 +67,12 @@ TEST(StyleValues, ReadTheSameInDocumentsAndTheirSheets) {
     SCOPED_TRACE(c.name);
     const std::string key = "values " + std::to_string(n++);
     const std::string mindmap = std::string("<mindmap ") + c.mindmapAttributes + "/>";
-    const std::string topicStyle =
-        std::string(" ") + c.topicAttributes + ">" + c.topicChildren;
-    const std::string text = test::NativeDocument(
-        "<meta><style key=\"" + key + "\">" + mindmap + "</style></meta>\n" +  //
-        "<topics><topic id=\"0\"><style" + topicStyle + "</style></topic></topics>\n" +
-        "<stylesheet><general description=\"" + key + "\"/><style has-levels=\"True\">" + mindmap + "<topics" +
-        topicStyle + "</topics></style></stylesheet>");
+    const std::string topicStyle = std::string(" ") + c.topicAttributes + ">" + c.topicChildren;
+    const std::string text =
+        test::NativeDocument("<meta><style key=\"" + key + "\">" + mindmap + "</style></meta>\n" +  //
+                             "<topics><topic id=\"0\"><style" + topicStyle + "</style></topic></topics>\n" +
+                             "<stylesheet><general description=\"" + key + "\"/><style has-levels=\"True\">" + mindmap +
+                             "<topics" + topicStyle + "</topics></style></stylesheet>");
     TMindMap map;
     test::Load(map, text);
     ASSERT_EQ(map.StyleSheetKey(), key);
