@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 11> kExtensions = {".mvnx", ".mvnx", ".pd
 void EndOfReading(TMindMap& map) {
   map.RebuildCentralThemes();
   map.RemoveInvalidCrossLinks();
-  if (TStyleSheet* sheet = DocumentStyleSheet(StyleSheetCatalogue(), map))
+  if (TStyleSheet* sheet = DocumentStyleSheet(map))
     ApplyStyleSheet(*sheet, map);
   else if (MapServices().applyStyleSheet)
     MapServices().applyStyleSheet(map, map.StyleSheetKey());

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/exceptions.h"
-#include "formats/native/style_elements.h"
+#include "styling/sheets/style_elements.h"
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_filer.h"
 #include "formats/xml/xml_text.h"
@@ -215,13 +215,19 @@ void TMvnxMindMapReader::ReadStyleSheet(const TXMLElement* style, const TXMLElem
   TStyleSheet* sheet = nullptr;
   if (const TXMLElement* custom = Child(mindmap, "stylesheet")) {
     // A sheet that cannot be read counts as absent: the key decides then.
+    std::unique_ptr<TCustomStyleSheet> read;
     try {
-      sheet = &ReadCustomStyleSheet(*custom, catalogue);
+      read = ReadCustomStyleSheet(*custom);
     } catch (const std::exception&) {
-      sheet = nullptr;
+      read = nullptr;
     }
-    // A sheet without a key could not be found again by the document's key.
-    if (sheet && sheet->Key().empty()) sheet = nullptr;
+    // A sheet without a key could not be found again by the document's key. The document owns
+    // the sheet it carries; a sheet of the same key in another document stays that one's.
+    if (read && !read->Key().empty()) {
+      sheet = read.get();
+      const std::string customKey = read->Key();
+      map.SetCustomStyleSheet(std::move(read), customKey);
+    }
   }
   if (!sheet) {
     const int index = key.empty() ? -1 : catalogue.StyleSheetIndex(key);
@@ -650,10 +656,7 @@ void TMvnxMindMapReader::ReadSelection(bool asNewCentralThemes) {
     }
     if (!pasted.empty()) {
       if (parcel.kind == TElementKind::Topic) {
-        const std::string key = map.StyleSheetKey();
-        TStyleSheetCatalogue& catalogue = StyleSheetCatalogue();
-        if (const int index = key.empty() ? -1 : catalogue.StyleSheetIndex(key); index >= 0)
-          ApplyStyleSheet(catalogue.StyleSheet(index), map);
+        if (TStyleSheet* sheet = FindDocumentStyleSheet(map, map.StyleSheetKey())) ApplyStyleSheet(*sheet, map);
       }
       map.Select(pasted.front());
       for (std::size_t i = 1; i < pasted.size(); ++i) map.ToggleSelect(pasted[i], false);
