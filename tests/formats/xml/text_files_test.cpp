@@ -158,7 +158,7 @@ TEST_F(TextFiles, MissingFileRaises) {
 // main kind as the text has start tags of it outside comments.
 TEST(TextFilesCorpus, RealFilesParse) {
   const fs::path corpus = MV_CORPUS_DIR;
-  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  ASSERT_TRUE(fs::is_directory(corpus)) << "corpus folder missing: " << corpus;
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
     const std::string ext = entry.path().extension().string();
