@@ -214,14 +214,10 @@ void TMvnxMindMapReader::ReadStyleSheet(const TXMLElement* style, const TXMLElem
   TStyleSheetCatalogue& catalogue = StyleSheetCatalogue();
   TStyleSheet* sheet = nullptr;
   if (const TXMLElement* custom = Child(mindmap, "stylesheet")) {
-    // A sheet that cannot be read counts as absent: the key decides then.
-    try {
-      sheet = &ReadCustomStyleSheet(*custom, catalogue);
-    } catch (const std::exception&) {
-      sheet = nullptr;
-    }
-    // A sheet without a key could not be found again by the document's key.
-    if (sheet && sheet->Key().empty()) sheet = nullptr;
+    // Unreadable values of a sheet take their defaults; a sheet without a key could not be found
+    // again by the document's key and counts as absent: the key decides then.
+    sheet = &ReadCustomStyleSheet(*custom, catalogue);
+    if (sheet->Key().empty()) sheet = nullptr;
   }
   if (!sheet) {
     const int index = key.empty() ? -1 : catalogue.StyleSheetIndex(key);

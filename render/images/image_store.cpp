@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "base/ascii_text.h"
+#include "base/exceptions.h"
 #include "model/mind_map.h"
 #include "render/images/icon_pictures.h"
 #include "render/images/picture_decoding.h"
@@ -153,11 +154,12 @@ bool TViewerImageStore::AddPicture(const std::string& name, std::string_view png
 }
 
 bool TViewerImageStore::DrawToBitmap(const std::string& name, IImageSurface& bitmap) {
+  const IImageSurface picture = Find(name);
+  const int width = PixelWidth(picture);
+  const int height = PixelHeight(picture);
+  if (width <= 0 || height <= 0)
+    throw EOWToolsException("Cannot draw the picture \"" + name + "\": the document has no such picture");
   try {
-    const IImageSurface picture = Find(name);
-    const int width = PixelWidth(picture);
-    const int height = PixelHeight(picture);
-    if (width <= 0 || height <= 0) return false;
     IImageSurface target = IImageSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     CheckCairoStatus(cairo_surface_status(target.get()));
     ICairoContext cr = ICairoContext::Adopt(cairo_create(target.get()));
@@ -168,8 +170,8 @@ bool TViewerImageStore::DrawToBitmap(const std::string& name, IImageSurface& bit
     cairo_surface_flush(target.get());
     bitmap = std::move(target);
     return true;
-  } catch (...) {
-    return false;
+  } catch (const ECairoException& e) {
+    throw EOWToolsException("Cannot draw the picture \"" + name + "\": " + e.what());
   }
 }
 
