@@ -10,7 +10,6 @@
 #include "formats/xml/xml_text.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
-#include "render/images/image_store.h"
 #include "styling/sheets/sheet_application.h"
 #include "styling/sheets/style_catalogue.h"
 
@@ -158,7 +157,7 @@ void ReadDocumentText(TMindMap& map, std::string_view text, int format) {
   EndOfReading(map);
   reader.reset();
   // Pictures the storage put into the map's store that no element of the document names.
-  PurgeUnusedPictures(map);
+  if (MapServices().purgeUnusedPictures) MapServices().purgeUnusedPictures(map);
 }
 
 std::string SaveToText(TMindMap& map, int format) {

@@ -6,6 +6,7 @@
 
 #include "base/ascii_text.h"
 #include "base/exceptions.h"
+#include "model/map_services.h"
 #include "model/mind_map.h"
 #include "render/images/icon_pictures.h"
 #include "render/images/picture_decoding.h"
@@ -234,6 +235,10 @@ std::vector<std::string> CollectMapImageNames(const TMindMap& map) {
 
 void PurgeUnusedPictures(const TMindMap& map) {
   DocumentImageStore(&map).PurgeUnused(CollectMapImageNames(map));
+}
+
+void RegisterPictureServices() {
+  MapServices().purgeUnusedPictures = [](TMindMap& map) { PurgeUnusedPictures(map); };
 }
 
 }  // namespace mv

@@ -134,5 +134,7 @@ TCustomImageStore& DocumentImageStore(const TMindMap* map);
 std::vector<std::string> CollectMapImageNames(const TMindMap& map);
 // Drops the pictures of the map's store that no element names and nothing else holds.
 void PurgeUnusedPictures(const TMindMap& map);
+// Registers PurgeUnusedPictures as the map service that runs after a document was read.
+void RegisterPictureServices();
 
 }  // namespace mv

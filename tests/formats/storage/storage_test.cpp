@@ -7,6 +7,7 @@
 #include "formats/native/filer_factory.h"
 #include "formats/storage/mind_map_storage.h"
 #include "formats/xml/text_files.h"
+#include "model/map_services.h"
 #include "model/mind_map.h"
 #include "render/images/image_store.h"
 #include "render/images/picture_decoding.h"
@@ -229,6 +230,26 @@ TEST_F(StorageTest, ManyEntriesOpen) {
   Open(map, storage);
   EXPECT_EQ(test::Shape(map), "Root(Child)");
   EXPECT_TRUE(storage.Images().Contains("last"));
+}
+
+// Reading a document into a map bound to the storage's pictures keeps the pictures its elements
+// name and drops the others, once the picture layer has registered its service; without it the
+// reader leaves the store alone.
+TEST_F(StorageTest, ReadingADocumentDropsPicturesNoElementNames) {
+  const auto path = m_folder / "pictures.mvnx";
+  WriteBytes(path, BuildZip({{.name = "document/mindmap.xml", .data = kNativeXml},
+                             {.name = "images/star.png", .data = test::MakePng(4, 4)},
+                             {.name = "images/unused.png", .data = test::MakePng(4, 4)}}));
+  for (const bool registered : {false, true}) {
+    if (registered) RegisterPictureServices();
+    TViewerMindMapStorage storage(&m_provider, path);
+    TMindMap map;
+    TMapImageStoreBinding binding(map, storage.Images());
+    Open(map, storage);
+    MapServices().purgeUnusedPictures = nullptr;
+    EXPECT_TRUE(storage.Images().Contains("star")) << registered;
+    EXPECT_EQ(storage.Images().Contains("unused"), !registered);
+  }
 }
 
 std::string ErrorOfFullImage(const TViewerMindMapStorage& storage, std::string_view name) {
