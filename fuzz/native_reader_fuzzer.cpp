@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/xml/text_files.h"
+#include "text/core/text_files.h"
 #include "fuzz/map_checks.h"
 #ifdef MV_FUZZ_LEGACY
 #include "formats/importers/import_registration.h"
