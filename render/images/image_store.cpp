@@ -6,6 +6,7 @@
 
 #include "base/ascii_text.h"
 #include "base/exceptions.h"
+#include "base/update_scope.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
 #include "render/images/icon_pictures.h"
@@ -196,7 +197,7 @@ TMapImageStoreBinding::~TMapImageStoreBinding() {
 }
 
 void TMapImageStoreBinding::StoreChanged(const std::string& name) {
-  m_map.BeginUpdate();
+  const TUpdateScope update(m_map);
   for (const auto& topic : m_map.Topics()) {
     const TNodeIcon* icon = topic->Icon();
     const TEmbeddedImage* embedded = topic->EmbeddedImage();
@@ -211,7 +212,6 @@ void TMapImageStoreBinding::StoreChanged(const std::string& name) {
     if (picture.Name() == name || picture.Thumbnail() == name) UpdatePictureSize(picture);
   });
   m_map.Changed(mcfElements);
-  m_map.EndUpdate();
 }
 
 TCustomImageStore& DocumentImageStore(const TMindMap* map) {
