@@ -2,6 +2,7 @@
 
 #include "formats/importers/import_registration.h"
 #include "formats/native/filer_factory.h"
+#include "render/images/image_store.h"
 #include "styling/manager/style_manager.h"
 #include "styling/sheets/sheet_application.h"
 #include "styling/sheets/style_catalogue.h"
@@ -17,6 +18,7 @@ void InitializeEngine() {
     RegisterNativeFilers();
     RegisterImportFilers(FilerFactory());
     RegisterWordWrapServices(StyleManager());
+    RegisterPictureServices();
     return true;
   }();
   (void)initialized;

@@ -286,6 +286,22 @@ class TMindMap {
   mutable bool m_idIndexValid = false;
 };
 
+// Puts the map into a loading state for as long as it lives and restores the previous one after,
+// however the reading ends.
+class TLoadingStateScope {
+ public:
+  TLoadingStateScope(TMindMap& map, TLoadingState state) : m_map(map), m_previous(map.LoadingState()) {
+    m_map.SetLoadingState(state);
+  }
+  ~TLoadingStateScope() { m_map.SetLoadingState(m_previous); }
+  TLoadingStateScope(const TLoadingStateScope&) = delete;
+  TLoadingStateScope& operator=(const TLoadingStateScope&) = delete;
+
+ private:
+  TMindMap& m_map;
+  TLoadingState m_previous;
+};
+
 template <typename F>
 void TMindMap::RunInUpdate(F&& f) {
   TUpdateScope<TMindMap> update(*this);

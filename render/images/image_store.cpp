@@ -5,6 +5,9 @@
 #include <unordered_set>
 
 #include "base/ascii_text.h"
+#include "base/exceptions.h"
+#include "base/update_scope.h"
+#include "model/map_services.h"
 #include "model/mind_map.h"
 #include "render/images/icon_pictures.h"
 #include "render/images/picture_decoding.h"
@@ -153,11 +156,12 @@ bool TViewerImageStore::AddPicture(const std::string& name, std::string_view png
 }
 
 bool TViewerImageStore::DrawToBitmap(const std::string& name, IImageSurface& bitmap) {
+  const IImageSurface picture = Find(name);
+  const int width = PixelWidth(picture);
+  const int height = PixelHeight(picture);
+  if (width <= 0 || height <= 0)
+    throw EOWToolsException("Cannot draw the picture \"" + name + "\": the document has no such picture");
   try {
-    const IImageSurface picture = Find(name);
-    const int width = PixelWidth(picture);
-    const int height = PixelHeight(picture);
-    if (width <= 0 || height <= 0) return false;
     IImageSurface target = IImageSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     CheckCairoStatus(cairo_surface_status(target.get()));
     ICairoContext cr = ICairoContext::Adopt(cairo_create(target.get()));
@@ -168,8 +172,8 @@ bool TViewerImageStore::DrawToBitmap(const std::string& name, IImageSurface& bit
     cairo_surface_flush(target.get());
     bitmap = std::move(target);
     return true;
-  } catch (...) {
-    return false;
+  } catch (const ECairoException& e) {
+    throw EOWToolsException("Cannot draw the picture \"" + name + "\": " + e.what());
   }
 }
 
@@ -193,7 +197,7 @@ TMapImageStoreBinding::~TMapImageStoreBinding() {
 }
 
 void TMapImageStoreBinding::StoreChanged(const std::string& name) {
-  m_map.BeginUpdate();
+  const TUpdateScope update(m_map);
   for (const auto& topic : m_map.Topics()) {
     const TNodeIcon* icon = topic->Icon();
     const TEmbeddedImage* embedded = topic->EmbeddedImage();
@@ -208,7 +212,6 @@ void TMapImageStoreBinding::StoreChanged(const std::string& name) {
     if (picture.Name() == name || picture.Thumbnail() == name) UpdatePictureSize(picture);
   });
   m_map.Changed(mcfElements);
-  m_map.EndUpdate();
 }
 
 TCustomImageStore& DocumentImageStore(const TMindMap* map) {
@@ -232,6 +235,10 @@ std::vector<std::string> CollectMapImageNames(const TMindMap& map) {
 
 void PurgeUnusedPictures(const TMindMap& map) {
   DocumentImageStore(&map).PurgeUnused(CollectMapImageNames(map));
+}
+
+void RegisterPictureServices() {
+  MapServices().purgeUnusedPictures = [](TMindMap& map) { PurgeUnusedPictures(map); };
 }
 
 }  // namespace mv
