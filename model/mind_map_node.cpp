@@ -243,11 +243,10 @@ TColor TMindMapNode::EffectiveTextColor() const {
 }
 
 void TMindMapNode::SetOwnColors(TColor fill, TColor stroke, TColor text) {
-  m_style->BeginUpdate();
+  const TUpdateScope update(*m_style);
   if (fill != clDefault) m_style->SetFillColor(fill);
   if (stroke != clDefault) m_style->SetStrokeColor(stroke);
   if (text != clDefault) m_style->SetTextColor(text);
-  m_style->EndUpdate();
 }
 
 void TMindMapNode::ApplyColor(TColor color) {

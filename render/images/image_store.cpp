@@ -1,6 +1,7 @@
 #include "render/images/image_store.h"
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,9 +19,16 @@ namespace {
 
 constexpr std::string_view kStockIconPrefix = ".icon:";
 
-std::unordered_map<const TMindMap*, TMapImageStoreBinding*>& Bindings() {
-  static std::unordered_map<const TMindMap*, TMapImageStoreBinding*> bindings;
-  return bindings;
+// Which store each document shows. A worker thread binds the next document while the window thread
+// looks up the current one, so the table is guarded; a binding itself belongs to one thread.
+struct TBindingTable {
+  std::mutex lock;
+  std::unordered_map<const TMindMap*, TMapImageStoreBinding*> bindings;
+};
+
+TBindingTable& Bindings() {
+  static TBindingTable table;
+  return table;
 }
 
 // Calls visit(element) for every element attached to a topic, a parent relation or a cross link.
@@ -188,12 +196,16 @@ TMapImageStoreBinding::TMapImageStoreBinding(TMindMap& map, TCustomImageStore& s
     : m_map(map),
       m_store(store),
       m_observer(store, [this](TCustomImageStore&, const std::string& name, TImageChangeKind) { StoreChanged(name); }) {
-  Bindings()[&map] = this;
+  TBindingTable& table = Bindings();
+  const std::lock_guard guard(table.lock);
+  table.bindings[&map] = this;
 }
 
 TMapImageStoreBinding::~TMapImageStoreBinding() {
-  auto it = Bindings().find(&m_map);
-  if (it != Bindings().end() && it->second == this) Bindings().erase(it);
+  TBindingTable& table = Bindings();
+  const std::lock_guard guard(table.lock);
+  auto it = table.bindings.find(&m_map);
+  if (it != table.bindings.end() && it->second == this) table.bindings.erase(it);
 }
 
 void TMapImageStoreBinding::StoreChanged(const std::string& name) {
@@ -216,8 +228,10 @@ void TMapImageStoreBinding::StoreChanged(const std::string& name) {
 
 TCustomImageStore& DocumentImageStore(const TMindMap* map) {
   if (map) {
-    auto it = Bindings().find(map);
-    if (it != Bindings().end()) return it->second->Store();
+    TBindingTable& table = Bindings();
+    const std::lock_guard guard(table.lock);
+    auto it = table.bindings.find(map);
+    if (it != table.bindings.end()) return it->second->Store();
   }
   return EmptyImageStore();
 }
