@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "formats/native/element_walk.h"
 #include "formats/native/mvnx_reader.h"
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_text.h"
@@ -17,17 +18,6 @@
 namespace mv {
 
 namespace {
-
-const TXMLElement* Child(const TXMLElement& parent, std::string_view name) {
-  return parent.ChildElement(name);
-}
-
-template <typename F>
-void ForEachElement(const TXMLElement* parent, std::string_view name, F&& visit) {
-  if (!parent) return;
-  for (const TXMLElement* child : parent->ChildNodes())
-    if (child->IsElement(name)) visit(*child);
-}
 
 // The box around the topics' bounds; nothing for no topics.
 template <typename TTopics>

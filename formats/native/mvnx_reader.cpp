@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/exceptions.h"
-#include "styling/sheets/style_elements.h"
+#include "formats/native/element_walk.h"
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_filer.h"
 #include "formats/xml/xml_text.h"
@@ -18,6 +18,7 @@
 #include "styling/sheets/custom_style_sheet_xml.h"
 #include "styling/sheets/sheet_application.h"
 #include "styling/sheets/style_catalogue.h"
+#include "styling/sheets/style_elements.h"
 #include "styling/styles/mind_map_style.h"
 #include "styling/styles/node_group_style.h"
 #include "styling/styles/node_style.h"
@@ -28,17 +29,6 @@
 namespace mv {
 
 namespace {
-
-const TXMLElement* Child(const TXMLElement& parent, std::string_view name) {
-  return parent.ChildElement(name);
-}
-
-template <typename F>
-void ForEachElement(const TXMLElement* parent, std::string_view name, F&& visit) {
-  if (!parent) return;
-  for (const TXMLElement* child : parent->ChildNodes())
-    if (child->IsElement(name)) visit(*child);
-}
 
 std::string Str(std::string_view v) {
   return std::string(v);

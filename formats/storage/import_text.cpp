@@ -6,23 +6,11 @@
 #include "formats/xml/xml_errors.h"
 #include "formats/xml/xml_parser.h"
 #include "formats/xml/xml_text.h"
+#include "text/core/text_files.h"
 
 namespace mv {
 
 namespace {
-
-// Valid UTF-8, NUL characters included.
-bool IsUtf8(std::string_view s) {
-  const char* p = s.data();
-  const char* end = p + s.size();
-  while (p < end) {
-    const gchar* bad = nullptr;
-    if (g_utf8_validate_len(p, static_cast<gsize>(end - p), &bad)) return true;
-    if (*bad != '\0') return false;
-    p = bad + 1;
-  }
-  return true;
-}
 
 // "UTF-8", "utf8", "UTF_8" and the like.
 bool IsUtf8Name(std::string_view name) {
@@ -65,7 +53,7 @@ TImportText DecodeImportFile(std::string_view bytes, TImportTextFormat format) {
   result.text = DecodeImportText(bytes, format);
   if (format == TImportTextFormat::PlainText) return result;
   std::size_t bom = 0;
-  if (DetectTextEncoding(bytes, bom) != TTextEncoding::Ansi || IsUtf8(bytes)) return result;
+  if (DetectTextEncoding(bytes, bom) != TTextEncoding::Ansi || IsValidUtf8WithNul(bytes)) return result;
   const std::string declared = DeclaredXmlEncoding(bytes);
   if (declared.empty() || IsUtf8Name(declared)) return result;
   gsize written = 0;

@@ -13,18 +13,6 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// Valid UTF-8, where NUL characters count as valid (g_utf8_validate_len rejects them).
-bool IsValidUtf8WithNul(std::string_view s) {
-  const char* p = s.data();
-  const char* end = p + s.size();
-  while (p < end) {
-    const gchar* bad = nullptr;
-    if (g_utf8_validate_len(p, static_cast<gsize>(end - p), &bad)) return true;
-    if (*bad != '\0') return false;
-    p = bad + 1;
-  }
-  return true;
-}
 
 // Each byte of the code page as UTF-8, built once through iconv.
 struct TCodePageTable {
@@ -72,6 +60,19 @@ std::string DecodeWindows1252(std::string_view bytes) {
 }
 
 }  // namespace
+
+// g_utf8_validate_len stops at a NUL; the rest is checked from after it.
+bool IsValidUtf8WithNul(std::string_view s) {
+  const char* p = s.data();
+  const char* end = p + s.size();
+  while (p < end) {
+    const gchar* bad = nullptr;
+    if (g_utf8_validate_len(p, static_cast<gsize>(end - p), &bad)) return true;
+    if (*bad != '\0') return false;
+    p = bad + 1;
+  }
+  return true;
+}
 
 TTextEncoding DetectTextEncoding(std::string_view bytes, std::size_t& bomLength) {
   auto at = [&bytes](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u; };

@@ -27,6 +27,8 @@ enum class TTextEncoding {
 
 // The encoding announced by the first bytes and the length of its byte order mark.
 TTextEncoding DetectTextEncoding(std::string_view bytes, std::size_t& bomLength);
+// Valid UTF-8, where NUL characters count as valid.
+bool IsValidUtf8WithNul(std::string_view s);
 
 // Bytes to UTF-8 text with byte order mark detection; `hadBom` tells whether a mark was found.
 // Raises EUnsupportedTextEncoding.

@@ -3,7 +3,6 @@
 #include "formats/xml/text_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_errors.h"
 #include "formats/xml/xml_filer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace mv {
 namespace {
@@ -20,19 +20,9 @@ namespace fs = std::filesystem;
 
 class ImportTextFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("mv_import_text_" + std::to_string(::getpid()));
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
+  fs::path Write(const std::string& name, std::string_view bytes) { return m_folder.Write(name, bytes); }
 
-  fs::path Write(const std::string& name, std::string_view bytes) {
-    const fs::path path = m_dir / name;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-
-  fs::path m_dir;
+  test::TScratchFolder m_folder{"mv_import_text_"};
 };
 
 TEST_F(ImportTextFiles, DeclaredUtf8WithoutMarkIsStillReadInTheAnsiCodePage) {

@@ -1,8 +1,8 @@
 // Reading files as text: byte order marks, the ANSI fallback, UTF-8 reading.
 #include "text/core/text_files.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,19 +15,10 @@ namespace fs = std::filesystem;
 
 class TextFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("mv_text_files_" + std::to_string(::getpid()));
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
+  fs::path Write(const std::string& name, std::string_view bytes) { return m_folder.Write(name, bytes); }
 
-  fs::path Write(const std::string& name, std::string_view bytes) {
-    const fs::path path = m_dir / name;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-
-  fs::path m_dir;
+  test::TScratchFolder m_folder{"mv_text_files_"};
+  const fs::path& m_dir = m_folder.Path();
 };
 
 std::string Bytes(std::initializer_list<int> values) {
