@@ -61,7 +61,10 @@ void TMindMap::LoadFromText(std::string_view text, std::string_view sourceName, 
     if (raiseErrors) throw;
     // A silent abort has nothing to show.
     if (MapServices().reportError && !dynamic_cast<const EAbort*>(&e)) MapServices().reportError(e);
+    return;
   }
+  // An opened document is shown laid out.
+  UpdateLayout();
 }
 
 void TMindMap::NewMap(std::string_view text, std::string_view sourceName, bool withCentralTheme) {
@@ -79,6 +82,7 @@ void TMindMap::NewMap(std::string_view text, std::string_view sourceName, bool w
     if (m_editor) m_editor->ShowMap();
     Changed(mcfAll);
   });
+  UpdateLayout();
 }
 
 void TMindMap::Clear() {
@@ -86,6 +90,7 @@ void TMindMap::Clear() {
   for (auto* e : m_selection) e->SetSelectedFlag(false);
   m_selection.clear();
   m_changedTopics.clear();
+  m_layoutNeeded = false;
   m_mainCentralTheme = nullptr;
   m_customTitle.clear();
   m_groups.clear();
@@ -817,6 +822,12 @@ void TMindMap::TopicChanged(TMindMapNode* topic) {
 
 void TMindMap::TopicNoteChanged(TMindMapNode* topic) {
   if (topic->Selected() && m_modelessEditor) m_modelessEditor->NoteChanged(topic, topic->HasNote());
+}
+
+// ---------------------------------------------------------------- layout
+
+void TMindMap::UpdateLayout() {
+  if (MapServices().updateLayout) MapServices().updateLayout(*this);
 }
 
 // ---------------------------------------------------------------- search

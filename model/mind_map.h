@@ -223,6 +223,22 @@ class TMindMap {
   bool GuidsHandedOut() const { return m_guidsHandedOut; }
   void SetGuidsHandedOut(bool value) { m_guidsHandedOut = value; }
 
+  // --- layout
+  // Where a central theme goes in an empty document.
+  static constexpr TFloatPoint kDefaultLocation{0, 0};
+  // Set when a topic's geometry changed; the update step lays the map out and clears it.
+  bool LayoutNeeded() const { return m_layoutNeeded; }
+  void SetLayoutNeeded(bool value) { m_layoutNeeded = value; }
+  // Editing gestures suspend the full layout; while suspended only anchors and paths follow.
+  int LayoutSuspension() const { return m_layoutSuspension; }
+  void SuspendLayout() { ++m_layoutSuspension; }
+  void ResumeLayout() {
+    if (m_layoutSuspension > 0) --m_layoutSuspension;
+  }
+  // Brings sizes and layout up to date through the registered update step (before painting,
+  // after loading); nothing when no layout is registered.
+  void UpdateLayout();
+
   // --- search
   const TMindMapSearchData& SearchData() const { return m_searchData; }
   bool SearchActive() const { return m_searchActive; }
@@ -270,6 +286,8 @@ class TMindMap {
   TLoadingState m_loadingState = lsNone;
   bool m_loaded = false;
   bool m_guidsHandedOut = false;
+  bool m_layoutNeeded = false;
+  int m_layoutSuspension = 0;
   std::vector<TMindMapNode*> m_changedTopics;
 
   mutable std::unordered_map<int, TMindMapNode*> m_idIndex;

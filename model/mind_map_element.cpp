@@ -148,6 +148,7 @@ TContainedElement* TContainedElement::PreviousSibling() const {
 TMindMapText::TMindMapText(TMindMap* map, TCompositeElement* owner)
     : TContainedElement(map, owner), m_style(std::make_unique<TTextStyle>(map ? &map->Style().TextStyle() : nullptr)) {
   m_style->OnChange = [this](TElementStyle&) {
+    m_layoutState.ChangePending = true;
     if (Owner()) Owner()->ChildChanged(*this);
   };
 }
@@ -159,6 +160,7 @@ void TMindMapText::SetText(std::string_view text, TTextFormat format) {
   if (normalized == m_text && format == m_textFormat) return;
   m_text = std::move(normalized);
   m_textFormat = format;
+  m_layoutState.ChangePending = true;
   if (Owner()) Owner()->ChildChanged(*this);
 }
 

@@ -326,7 +326,7 @@ void TMindMapNode::EndLoading() {
   const int width = m_pendingWrapWidth;
   m_pendingWrapWidth = -1;
   if (width > 0 && MapServices().applyWrapWidth) MapServices().applyWrapWidth(*this, width);
-  NotifyChange(nckText | nckLayout);
+  NotifyChange(nckFont | nckText | nckLayout | nckNumbering | nckDate);
 }
 
 void TMindMapNode::NotifyChange(std::uint8_t kind) {

@@ -1,0 +1,65 @@
+#include "layout/layout_services.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/update_scope.h"
+#include "layout/map_layouter.h"
+#include "layout/topic_measurement.h"
+#include "model/map_services.h"
+#include "model/mind_map.h"
+
+namespace mv {
+
+namespace {
+
+// Documents whose update step is running (a layout may change topics, which asks again).
+std::vector<const TMindMap*>& RunningUpdates() {
+  static std::vector<const TMindMap*> running;
+  return running;
+}
+
+class TRunningUpdate {
+ public:
+  explicit TRunningUpdate(const TMindMap& map) : m_map(map) { RunningUpdates().push_back(&map); }
+  ~TRunningUpdate() {
+    auto& running = RunningUpdates();
+    running.erase(std::find(running.begin(), running.end(), &m_map));
+  }
+  TRunningUpdate(const TRunningUpdate&) = delete;
+  TRunningUpdate& operator=(const TRunningUpdate&) = delete;
+
+ private:
+  const TMindMap& m_map;
+};
+
+}  // namespace
+
+void UpdateDocumentLayout(TMindMap& map) {
+  auto& running = RunningUpdates();
+  if (std::find(running.begin(), running.end(), &map) != running.end()) return;
+  TRunningUpdate guard(map);
+  TUpdateScope<TMindMap> update(map);
+  RecalculateAll(map);
+  if (!map.LayoutNeeded()) return;
+  // Modes made inconsistent by an edit or a reader are put right before anything is placed.
+  NormalizeLayoutModes(map);
+  RecalculateAll(map);
+  TLayoutHooks& hooks = LayoutHooks();
+  if (hooks.preparePaths) hooks.preparePaths(map);
+  if (map.LayoutSuspension() > 0)
+    RefreshFreeFormPaths(map);
+  else
+    LayoutMap(map);
+  if (hooks.buildCrossLinkPaths) hooks.buildCrossLinkPaths(map);
+  if (hooks.updateGroupBorders) hooks.updateGroupBorders(map);
+  map.SetLayoutNeeded(false);
+  map.Changed(mcfElements);
+}
+
+void RegisterLayoutServices() {
+  MapServices().updateLayout = UpdateDocumentLayout;
+  MapServices().stackCentralThemes = StackCentralThemes;
+}
+
+}  // namespace mv
