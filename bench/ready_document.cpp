@@ -5,6 +5,7 @@
 
 #include "formats/importers/import_registration.h"
 #include "formats/native/filer_factory.h"
+#include "layout/layout_services.h"
 #include "model/mind_map_node.h"
 #include "styling/manager/style_manager.h"
 #include "styling/sheets/sheet_application.h"
@@ -21,6 +22,7 @@ void InitializeViewerEngine() {
     RegisterNativeFilers();
     RegisterImportFilers(FilerFactory());
     RegisterWordWrapServices(StyleManager());
+    RegisterLayoutServices();
     return true;
   }();
   (void)done;

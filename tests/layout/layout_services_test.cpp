@@ -39,7 +39,7 @@ TEST_F(UpdateStepTest, ChangesAreMeasuredAndLaidOutAtTheNextUpdate) {
 
   // A style change that moves the text into another font is measured again.
   const double textWidth = child.LayoutState().TextExtent.x;
-  child.Style().SetFont(2.0f, 0);
+  child.Style().SetFont(5.0f, 0);
   Update();
   EXPECT_GT(child.LayoutState().TextExtent.x, 1.5 * textWidth);
   EXPECT_TRUE(RectContains(BranchRect(root), child.GetBounds()));
@@ -76,9 +76,13 @@ TEST_F(UpdateStepTest, NothingIsLaidOutWhenNoGeometryChanged) {
   int prepared = 0;
   LayoutHooks().preparePaths = [&](TMindMap&) { ++prepared; };
   Update();
+  // The note indicator does not change the box.
   map.CentralThemes().front()->NotifyChange(nckNoteIndicator);
   Update();
-  EXPECT_EQ(prepared, 1);  // the note indicator runs the box step, which may change the size
+  EXPECT_EQ(prepared, 0);
+  map.CentralThemes().front()->NotifyChange(nckLayout);
+  Update();
+  EXPECT_EQ(prepared, 1);
   LayoutHooks().preparePaths = nullptr;
 }
 

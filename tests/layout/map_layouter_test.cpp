@@ -126,7 +126,7 @@ TEST_F(LayouterTest, ModeNormalizationKeepsTheTreeConsistent) {
     grandchild.SetLayoutOptions(DefaultLayoutOptions(c.child));
     NormalizeLayoutModes(map);
     EXPECT_EQ(grandchild.LayoutMode(), c.expected) << int(c.parent) << " " << int(c.child);
-    if (c.expected == lmParent) EXPECT_FALSE(grandchild.LayoutOptions().has_value());
+    EXPECT_EQ(grandchild.LayoutOptions().has_value(), c.expected != lmParent);
   }
   // A central theme without a mode counts as free form; its mode-free children inherit, so a
   // free-form grandchild under them repeats it.
@@ -187,11 +187,12 @@ TEST_F(LayouterTest, UnderlinedTopicsAnchorAtTheFarEndOfTheirBaseline) {
   TMindMapNode& root = Topic("Root", nullptr, {0, 0});
   TMindMapNode& right = Topic("Right", &root, {300, 0});
   TMindMapNode& left = Topic("Left", &root, {-300, 0});
-  for (TMindMapNode* t : {&right, &left}) {
-    t->Style().SetBorderStyle(sbsNone);
-    t->SetLayoutOptions(DefaultLayoutOptions(lmFree));
-  }
+  for (TMindMapNode* t : {&right, &left}) t->Style().SetBorderStyle(sbsNone);
   Update();
+  // Free-form roots of their own (the full pass would reset a mode that repeats the parent's, so
+  // the reduced pass finishes them).
+  for (TMindMapNode* t : {&right, &left}) t->SetLayoutOptions(DefaultLayoutOptions(lmFree));
+  RefreshFreeFormPaths(map);
   const double lineWidth = right.ParentRelation().Style().LineWidth();
   EXPECT_EQ(right.LayoutState().Anchor,
             (TFloatPoint{300 + right.Size().x / 2, right.Size().y / 2 + lineWidth / 2}));

@@ -23,8 +23,9 @@ double Gap(const TMindMapNode& a, const TMindMapNode& b) {
 void ExpectSpaced(const TMindMap& map, const std::vector<TMindMapNode*>& placed) {
   for (const TMindMapNode* p : placed)
     for (const auto& o : map.Topics())
-      if (o.get() != p && o.get() != p->Parent() && o->Parent() != p)
+      if (o.get() != p && o.get() != p->Parent() && o->Parent() != p) {
         EXPECT_GE(Gap(*p, *o) + 1e-9, TMVNodeLayouter::kSpacing) << p->Text() << " / " << o->Text();
+      }
 }
 
 TEST(AngleListTest, ListsHoldTheirAnglesOnceInOrder) {
@@ -134,9 +135,9 @@ TEST_F(PlacementTest, PastedSubtreeIsSpreadOutAndRelocatedSubtreeKeepsItsShape) 
   PlaceSubtree(pasted, true);
   ExpectSpaced(map, {&pasted, &c1, &c2});
 
+  pasted.SetPosition(main.GetPosition());  // dropped onto its parent
   const TFloatPoint o1{c1.GetPosition().x - pasted.GetPosition().x, c1.GetPosition().y - pasted.GetPosition().y};
   const TFloatPoint o2{c2.GetPosition().x - pasted.GetPosition().x, c2.GetPosition().y - pasted.GetPosition().y};
-  pasted.SetPosition(main.GetPosition());  // dropped onto its parent
   RelocateSubtree(pasted);
   EXPECT_NE(pasted.GetPosition(), main.GetPosition());
   EXPECT_NEAR(c1.GetPosition().x - pasted.GetPosition().x, o1.x, 1e-9);

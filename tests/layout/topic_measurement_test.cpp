@@ -159,6 +159,7 @@ TEST_F(MeasurementTest, ContentRectanglesStackInsideTheBoxAndAnswerHitZones) {
   t.SetCheckboxMode(cbmCheckbox);
   t.EnsureLink().Set(dlkWeb, "https://example.org");
   t.SetDate(46083);  // 2026-03-02
+  t.NotifyChange(nckNumbering);
   Update();
 
   const TFloatRect box = t.GetBounds();

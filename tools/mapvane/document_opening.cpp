@@ -9,6 +9,7 @@
 #include "formats/storage/mind_map_storage.h"
 #include "formats/xml/text_files.h"
 #include "formats/xml/xml_text.h"
+#include "layout/layout_services.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
 #include "styling/sheets/sheet_application.h"
@@ -47,6 +48,7 @@ void InitializeEngine() {
     RegisterStyleSheetService(StyleSheetCatalogue());
     RegisterNativeFilers();
     RegisterImportFilers(FilerFactory());
+    RegisterLayoutServices();
     return true;
   }();
   (void)initialized;
