@@ -43,8 +43,11 @@ void UpdateDocumentLayout(TMindMap& map) {
   RecalculateAll(map);
   if (!map.LayoutNeeded()) return;
   // Modes made inconsistent by an edit or a reader are put right before anything is placed.
-  NormalizeLayoutModes(map);
-  RecalculateAll(map);
+  if (map.LayoutModesChanged()) {
+    map.SetLayoutModesChanged(false);
+    if (NormalizeLayoutModes(map)) RecalculateAll(map);
+    map.SetLayoutModesChanged(false);
+  }
   TLayoutHooks& hooks = LayoutHooks();
   if (hooks.preparePaths) hooks.preparePaths(map);
   if (map.LayoutSuspension() > 0)

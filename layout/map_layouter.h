@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/types.h"
 #include "model/model_enums.h"
@@ -27,7 +29,7 @@ class TSubLayouter {
   TSubLayouter& operator=(const TSubLayouter&) = delete;
 
   // Computes BranchSize and BranchOffset bottom-up for the topic and the part of its subtree this
-  // layouter places.
+  // layouter places. Calls StartTopic for each of those topics before it looks at its size.
   virtual void Measure(TMindMapNode& topic, int level) = 0;
   // Sets locations top-down. Positioned: the branch is moved so that it lands at origin (each mode
   // says which point of the branch that is); otherwise the topic stays and its subtree is arranged.
@@ -111,18 +113,28 @@ class TNestedFreeFormLayouter final : public TSubLayouter {
   void Measure(TMindMapNode& topic, int level) override;
   void Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) override;
   void Finish(TMindMapNode& topic) override;
+
+ private:
+  // What Measure met below the topic it measured: the children with a nested mode (and their
+  // levels), which Place hands to their own layouters without walking the subtree again.
+  const TMindMapNode* m_measured = nullptr;
+  std::vector<std::pair<TMindMapNode*, int>> m_nestedChildren;
 };
 
-// A full pass: sizes reset, then each central theme measured and placed where it is.
+// A full pass: each central theme measured and placed where it is, sizes starting afresh.
 void LayoutMap(TMindMap& map);
 // The pass while layout is suspended: anchors and paths of the free-form roots; nothing moves.
 void RefreshFreeFormPaths(TMindMap& map);
 // Keeps the modes of the tree consistent: a child never repeats its parent's mode, nothing nests
 // inside radial or matrix layouts, and radial only directly under a free-form parent.
-void NormalizeLayoutModes(TMindMap& map);
+// Answers whether any mode was changed.
+bool NormalizeLayoutModes(TMindMap& map);
 // After an import: the central themes laid out horizontally and stacked top to bottom, 60 apart.
 void StackCentralThemes(TMindMap& map);
 
+// A topic's start in a full pass: its size back to the natural size with the style minimums
+// (ResetSize; undoes stretching by the previous pass) and its growth direction two-sided.
+void StartTopic(TMindMapNode& topic);
 // Moves the topic and everything below it by (dx, dy).
 void MoveBranch(TMindMapNode& topic, TFloatPoint delta);
 // Where the topic's branch rectangle lies (from its location, BranchOffset and BranchSize).

@@ -198,7 +198,10 @@ void MeasureBox(TMindMapNode& t) {
   }
   s.ContentInset = (w - cw) / 2;
   s.NaturalSize = {w, h};
-  t.SetSize(ApplyMinimums(t, s.NaturalSize));
+  // Minimums are the topic's own style values, whose changes measure the box again: kept here so
+  // that a layout pass need not look at 100,000 styles.
+  s.MinimizedSize = ApplyMinimums(t, s.NaturalSize);
+  t.SetSize(s.MinimizedSize);
   PlaceNestedTexts(t);
   if (t.Map()) t.Map()->SetLayoutNeeded(true);
 }
@@ -326,13 +329,19 @@ void RecalculateAll(TMindMap& map) {
     for (int i = 0; i < owner.AttachedCount(); ++i)
       if (auto* text = dynamic_cast<TMindMapText*>(&owner.AttachedElements(i))) RecalculateText(*text);
   };
+  // Free texts are looked at only when one changed: most updates concern topics alone.
+  const bool texts = map.FreeTextsChanged();
+  map.SetFreeTextsChanged(false);
   for (const auto& topic : map.Topics()) {
-    if (topic->AttachedCount() > 0) recalculateTexts(*topic);
-    if (topic->ParentRelation().AttachedCount() > 0) recalculateTexts(topic->ParentRelation());
-    Recalculate(*topic);
+    if (texts) {
+      if (topic->AttachedCount() > 0) recalculateTexts(*topic);
+      if (topic->ParentRelation().AttachedCount() > 0) recalculateTexts(topic->ParentRelation());
+    }
+    if (topic->ChangeFlags() != 0) Recalculate(*topic);
   }
-  for (const auto& link : map.CrossLinks())
-    if (link->AttachedCount() > 0) recalculateTexts(*link);
+  if (texts)
+    for (const auto& link : map.CrossLinks())
+      if (link->AttachedCount() > 0) recalculateTexts(*link);
 }
 
 TFloatPoint NaturalSize(const TMindMapNode& topic) {
@@ -349,9 +358,10 @@ TFloatPoint ApplyMinimums(const TMindMapNode& topic, TFloatPoint size) {
 
 void ResetSize(TMindMapNode& topic) {
   // A topic that was never measured keeps the size it was made with.
-  if (topic.LayoutState().Shape == 255) return;
-  topic.SetSize(ApplyMinimums(topic, topic.LayoutState().NaturalSize));
-  PlaceNestedTexts(topic);
+  const auto& s = topic.LayoutState();
+  if (s.Shape == 255) return;
+  topic.SetSize(s.MinimizedSize);
+  if (s.NestedSize.y > 0) PlaceNestedTexts(topic);
 }
 
 void PlaceNestedTexts(TMindMapNode& topic) {

@@ -24,7 +24,9 @@ enum TGrowthDirection : std::uint8_t {
 };
 
 struct TTopicLayoutState {
-  // --- placement (map units, y downwards)
+  // --- placement (map units, y downwards); what a layout pass reads for every topic comes first
+  // The natural size with the style minimums: what a full layout pass starts from.
+  TFloatPoint MinimizedSize;
   TFloatPoint BranchSize;
   // The topic's location minus the top-left corner of its branch rectangle.
   TFloatPoint BranchOffset;
@@ -32,6 +34,10 @@ struct TTopicLayoutState {
   TFloatPoint Anchor;
   std::uint8_t SideFlags = 0;
   std::uint8_t GrowthDirection = gdTwoSided;
+  // The effective border shape as last measured; 255 before the first measurement.
+  std::uint8_t Shape = 255;
+  // Width and height taken by the nested free texts.
+  TFloatPoint NestedSize;
 
   // --- measurement
   bool Recalculating = false;
@@ -44,7 +50,6 @@ struct TTopicLayoutState {
   TFloatPoint NumberSize;
   std::string DateText;
   TFloatPoint DateSize;
-  TFloatPoint NestedSize;
   // Display sizes of the icon, the link icon and the embedded picture as last measured.
   TFloatPoint IconSize;
   TFloatPoint LinkIconSize;
@@ -53,8 +58,6 @@ struct TTopicLayoutState {
   double RowHeight = 0;
   // The role and font the text was last measured in (a style change may move it to another).
   std::uint32_t FontSignature = 0;
-  // The effective border shape as last measured; 255 before the first measurement.
-  std::uint8_t Shape = 255;
   double ArrowLength = 0;
   double ContentInset = 0;
   // Box size before the style minimums.

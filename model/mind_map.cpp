@@ -91,6 +91,7 @@ void TMindMap::Clear() {
   m_selection.clear();
   m_changedTopics.clear();
   m_layoutNeeded = false;
+  m_layoutModesChanged = true;
   m_mainCentralTheme = nullptr;
   m_customTitle.clear();
   m_groups.clear();

@@ -219,7 +219,10 @@ class TMindMap {
   void TopicChanged(TMindMapNode* topic);
   void TopicNoteChanged(TMindMapNode* topic);
   void TopicTextChanged(TMindMapNode* topic);
-  void HierarchyChanged() { Changed(mcfHierarchy); }
+  void HierarchyChanged() {
+    m_layoutModesChanged = true;
+    Changed(mcfHierarchy);
+  }
   bool GuidsHandedOut() const { return m_guidsHandedOut; }
   void SetGuidsHandedOut(bool value) { m_guidsHandedOut = value; }
 
@@ -229,6 +232,14 @@ class TMindMap {
   // Set when a topic's geometry changed; the update step lays the map out and clears it.
   bool LayoutNeeded() const { return m_layoutNeeded; }
   void SetLayoutNeeded(bool value) { m_layoutNeeded = value; }
+  // Set by every hierarchy change (parents, layout modes); the layout checks the modes again and
+  // clears it.
+  bool LayoutModesChanged() const { return m_layoutModesChanged; }
+  // Set when a free text is made or its text or style changes; the update step measures the
+  // free texts again and clears it.
+  bool FreeTextsChanged() const { return m_freeTextsChanged; }
+  void SetFreeTextsChanged(bool value) { m_freeTextsChanged = value; }
+  void SetLayoutModesChanged(bool value) { m_layoutModesChanged = value; }
   // Editing gestures suspend the full layout; while suspended only anchors and paths follow.
   int LayoutSuspension() const { return m_layoutSuspension; }
   void SuspendLayout() { ++m_layoutSuspension; }
@@ -287,6 +298,8 @@ class TMindMap {
   bool m_loaded = false;
   bool m_guidsHandedOut = false;
   bool m_layoutNeeded = false;
+  bool m_layoutModesChanged = true;
+  bool m_freeTextsChanged = false;
   int m_layoutSuspension = 0;
   std::vector<TMindMapNode*> m_changedTopics;
 

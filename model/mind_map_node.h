@@ -184,10 +184,6 @@ class TMindMapNode final : public TCompositeElement {
   std::unique_ptr<TDiagramLink> m_link;
   std::optional<TNodeHullStyle> m_hull;
 
-  bool m_collapsed = false;
-  bool m_outlineCollapsed = false;
-  bool m_hidden = false;
-  bool m_visible = true;
   TCheckboxMode m_checkboxMode = cbmNone;
   int m_progress = 0;
   double m_date = 0;
@@ -195,6 +191,13 @@ class TMindMapNode final : public TCompositeElement {
 
   std::unique_ptr<TNodeStyle> m_style;
 
+  // What the update step and a layout pass read for every topic sits together.
+  bool m_loading;
+  std::uint8_t m_changeFlags = 0;
+  bool m_collapsed = false;
+  bool m_outlineCollapsed = false;
+  bool m_hidden = false;
+  bool m_visible = true;
   TFloatPoint m_position;
   TFloatPoint m_size{kDefaultWidth, kDefaultHeight};
   TTopicLayoutState m_layoutState;
@@ -202,8 +205,6 @@ class TMindMapNode final : public TCompositeElement {
   int m_pendingWrapWidth = -1;
 
   int m_tempId = -1;
-  bool m_loading;
-  std::uint8_t m_changeFlags = 0;
 };
 
 }  // namespace mv
