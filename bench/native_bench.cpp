@@ -7,24 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
 #include "model/mind_map.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
 
 namespace {
 
 constexpr int kTopicCount = 100000;
-
-void Initialize() {
-  static const bool done = [] {
-    mv::RegisterBuiltInStyles(mv::StyleSheetCatalogue());
-    mv::RegisterStyleSheetService(mv::StyleSheetCatalogue());
-    mv::RegisterNativeFilers();
-    return true;
-  }();
-  (void)done;
-}
 
 enum class Shape { Tree, ParentsLast, Chain };
 
@@ -81,7 +70,7 @@ std::string Document(Shape shape) {
 }
 
 void Read(benchmark::State& state, Shape shape) {
-  Initialize();
+  mv::InitializeEngine();
   const std::string text = Document(shape);
   for (auto _ : state) {
     mv::TMindMap map;
@@ -103,7 +92,7 @@ void BM_ReadDeepChain(benchmark::State& state) {
 }
 
 void BM_WriteDocument(benchmark::State& state) {
-  Initialize();
+  mv::InitializeEngine();
   mv::TMindMap map;
   map.LoadFromText(Document(Shape::Tree), "bench.mvnx", true, mv::ffNative);
   std::size_t bytes = 0;

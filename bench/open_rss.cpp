@@ -8,6 +8,7 @@
 #include <exception>
 #include <pugixml.hpp>
 
+#include "engine/engine_setup.h"
 #include "model/mind_map_node.h"
 #include "ready_document.h"
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (std::strcmp(argv[1], "baseline") == 0) {
-      mv::bench::InitializeViewerEngine();
+      mv::InitializeEngine();
       mv::TMindMap map;
       map.NewMap("Central Theme", "", /*withCentralTheme=*/true);
       std::printf("peak_bytes=%zu measured=%.0f\n", mv::bench::PeakResidentBytes(), mv::bench::MeasureAllTopics(map));

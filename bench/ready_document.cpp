@@ -3,30 +3,13 @@
 #include <fstream>
 #include <string>
 
-#include "formats/importers/import_registration.h"
+#include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
-#include "layout/layout_services.h"
 #include "model/mind_map_node.h"
 #include "styling/manager/style_manager.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
 #include "styling/wrap/element_text_metrics.h"
-#include "styling/wrap/element_word_wrap.h"
 
 namespace mv::bench {
-
-void InitializeViewerEngine() {
-  static const bool done = [] {
-    RegisterBuiltInStyles(StyleSheetCatalogue());
-    RegisterStyleSheetService(StyleSheetCatalogue());
-    RegisterNativeFilers();
-    RegisterImportFilers(FilerFactory());
-    RegisterWordWrapServices(StyleManager());
-    RegisterLayoutServices();
-    return true;
-  }();
-  (void)done;
-}
 
 double MeasureAllTopics(const TMindMap& map) {
   TStyleManager& manager = StyleManager();
@@ -39,7 +22,7 @@ double MeasureAllTopics(const TMindMap& map) {
 }
 
 TOpenedDocument OpenReadyDocument(const std::filesystem::path& path) {
-  InitializeViewerEngine();
+  InitializeEngine();
   TOpenedDocument opened;
   opened.storage = std::make_unique<TViewerMindMapStorage>(nullptr, path);
   opened.storage->Load();

@@ -13,9 +13,6 @@
 
 namespace mv::bench {
 
-// Style sheets, every reader, the word-wrap services; once per process.
-void InitializeViewerEngine();
-
 struct TOpenedDocument {
   // The storage stays: it holds the document's pictures while the map is shown.
   std::unique_ptr<TViewerMindMapStorage> storage;

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <string_view>
 
-#include "formats/importers/import_registration.h"
 #include "formats/storage/mind_map_storage.h"
 #include "fuzz/map_checks.h"
 #include "render/images/image_store.h"
@@ -31,12 +30,7 @@ const std::filesystem::path& InputFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = [] {
-    mv::fuzz::InitializeEngine();
-    mv::RegisterImportFilers(mv::FilerFactory());
-    return true;
-  }();
-  (void)registered;
+  mv::InitializeEngine();
   const std::filesystem::path& file = InputFile();
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -6,7 +6,6 @@
 #include <exception>
 #include <string_view>
 
-#include "formats/importers/import_registration.h"
 #include "formats/storage/import_text.h"
 #include "fuzz/map_checks.h"
 
@@ -32,12 +31,7 @@ mv::TImportTextFormat TextFormat() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = [] {
-    mv::fuzz::InitializeEngine();
-    mv::RegisterImportFilers(mv::FilerFactory());
-    return true;
-  }();
-  (void)registered;
+  mv::InitializeEngine();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   mv::TImportText text;
   try {

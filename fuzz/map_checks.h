@@ -9,26 +9,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
 #include "fuzz/utf8_check.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "model/mind_map_relation.h"
 #include "model/node_group.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
 
 namespace mv::fuzz {
-
-inline void InitializeEngine() {
-  static const bool done = [] {
-    RegisterBuiltInStyles(StyleSheetCatalogue());
-    RegisterStyleSheetService(StyleSheetCatalogue());
-    RegisterNativeFilers();
-    return true;
-  }();
-  (void)done;
-}
 
 inline void CheckMap(const TMindMap& map) {
   std::unordered_set<const TMindMapNode*> topics;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine_setup.h"
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_errors.h"
 #include "formats/xml/xml_filer.h"
@@ -54,11 +55,7 @@ mv::TStyleSheet* ReadSheet(std::string_view text, mv::TStyleSheetCatalogue& cata
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = [] {
-    mv::RegisterBuiltInStyles(mv::StyleSheetCatalogue());
-    return true;
-  }();
-  (void)registered;
+  mv::InitializeEngine();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   mv::TStyleSheetCatalogue catalogue;

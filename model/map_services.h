@@ -25,6 +25,9 @@ struct TMindMapServices {
   std::function<void(TMindMap&)> runSearch;
   // Applies the style sheet with this key; an empty key means the default sheet.
   std::function<void(TMindMap&, std::string_view key)> applyStyleSheet;
+  // Gives a topic and its branch the values of their document's sheet again, after the topic's
+  // level or parent changed.
+  std::function<void(TMindMapNode&)> reapplyStyleSheet;
   // Reflows a topic's text at a wrap width read from its document (greedy), when loading ends.
   std::function<void(TMindMapNode&, int width)> applyWrapWidth;
   // Shows an error that was not raised to the caller (the application's error report).

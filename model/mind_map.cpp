@@ -234,6 +234,10 @@ void TMindMap::EndTopicLoading() {
   for (auto* c : m_centralThemes) c->UpdateVisibility();
 }
 
+void TMindMap::ApplyPendingWrapWidths() {
+  for (const auto& t : m_topics) t->ApplyPendingWrapWidth();
+}
+
 void TMindMap::AttachLoadedTopics(const std::vector<std::pair<TMindMapNode*, TMindMapNode*>>& links) {
   // Union-find over the trees being built: each set is one tree and `top` holds its topmost
   // topic, so "is the child above the new parent?" costs no walk up the (possibly very deep) tree.
@@ -555,206 +559,6 @@ void TMindMap::ClearSelectionSilently() {
   for (auto* l : m_hierarchyListeners) l->DocumentCleared();
 }
 
-// ---------------------------------------------------------------- map commands
-
-namespace {
-
-TMindMapNode* TopicOf(TMindMapElement* e) {
-  if (auto* t = dynamic_cast<TMindMapNode*>(e)) return t;
-  if (auto* r = dynamic_cast<TParentRelation*>(e)) return r->Child();
-  return nullptr;
-}
-
-// Visits a topic's descendants (not the topic itself) without recursion. A command runs this for
-// each selected topic with one `done` set: a branch already walked, from a selected topic inside
-// it or above it, is not walked again, so selecting every topic of a deep map stays linear.
-template <typename F>
-void ForEachDescendant(TMindMapNode* topic, std::unordered_set<const TMindMapNode*>& done, F&& visit) {
-  done.insert(topic);
-  std::vector<TMindMapNode*> stack(topic->Children().rbegin(), topic->Children().rend());
-  while (!stack.empty()) {
-    TMindMapNode* t = stack.back();
-    stack.pop_back();
-    if (!done.insert(t).second) continue;
-    visit(t);
-    stack.insert(stack.end(), t->Children().rbegin(), t->Children().rend());
-  }
-}
-
-}  // namespace
-
-template <typename F>
-void TMindMap::RunOnTopics(std::uint32_t mask, bool needsLoadedTopicFocus, F&& action) {
-  if (needsLoadedTopicFocus && (!m_loaded || FocusedKind() != TElementKind::Topic)) return;
-  const std::vector<TMindMapElement*> elements = SelectedOfKinds(mask);
-  if (elements.empty()) return;
-  if (m_editor) m_editor->EndInPlaceOperation();
-  RunInUpdate([&] { action(elements); });
-}
-
-void TMindMap::RevealTopic(TMindMapNode* topic) {
-  if (!topic) return;
-  topic->SetHidden(false);
-  for (TMindMapNode* p = topic->Parent(); p; p = p->Parent()) {
-    p->SetCollapsed(false);
-    p->SetHidden(false);
-  }
-}
-
-void TMindMap::Collapse() {
-  RunOnTopics(kTopicMask, true, [&](const auto& elements) {
-    for (auto* e : elements) {
-      TMindMapNode* t = TopicOf(e);
-      if (!t->Collapsed() && t->HasChildren()) {
-        RevealTopic(t);
-        t->SetCollapsed(true);
-      }
-    }
-  });
-}
-
-void TMindMap::CollapseChildren() {
-  RunOnTopics(kTopicMask, true, [&](const auto& elements) {
-    for (auto* e : elements) {
-      TMindMapNode* t = TopicOf(e);
-      if (!t->HasChildren()) continue;
-      RevealTopic(t);
-      for (auto* c : t->Children()) c->SetCollapsed(true);
-    }
-  });
-}
-
-void TMindMap::FullCollapse() {
-  RunOnTopics(kTopicMask, true, [&](const auto& elements) {
-    std::unordered_set<const TMindMapNode*> done;
-    for (auto* e : elements) {
-      TMindMapNode* t = TopicOf(e);
-      ForEachDescendant(t, done, [](TMindMapNode* d) { d->SetCollapsed(true); });
-      t->SetCollapsed(true);
-    }
-  });
-}
-
-void TMindMap::Expand() {
-  RunOnTopics(kTopicMask, true, [&](const auto& elements) {
-    for (auto* e : elements) {
-      TMindMapNode* t = TopicOf(e);
-      if (t->Collapsed()) {
-        RevealTopic(t);
-        t->SetCollapsed(false);
-      }
-    }
-  });
-}
-
-void TMindMap::ExpandChildren() {
-  RunOnTopics(kTopicMask, true, [&](const auto& elements) {
-    for (auto* e : elements) {
-      TMindMapNode* t = TopicOf(e);
-      if (!t->HasChildren()) continue;
-      RevealTopic(t);
-      t->SetCollapsed(false);
-      for (auto* c : t->Children()) c->SetCollapsed(false);
-    }
-  });
-}
-
-void TMindMap::FullExpand() {
-  RunOnTopics(kTopicMask, true, [&](const auto& elements) {
-    std::unordered_set<const TMindMapNode*> done;
-    for (auto* e : elements) {
-      TMindMapNode* t = TopicOf(e);
-      t->SetCollapsed(false);
-      ForEachDescendant(t, done, [](TMindMapNode* d) { d->SetCollapsed(false); });
-    }
-  });
-}
-
-void TMindMap::SelectAfterHide(TMindMapElement* last) {
-  if (!last) return;
-  if (auto* r = dynamic_cast<TParentRelation*>(last)) {
-    Select(r);
-    return;
-  }
-  if (auto* t = TopicOf(last); t && t->Parent()) Select(t->Parent());
-}
-
-void TMindMap::Hide() {
-  RunOnTopics(kHideShowMask, false, [&](const auto& elements) {
-    TMindMapElement* last = nullptr;
-    for (auto* e : elements) {
-      TMindMapNode* t = TopicOf(e);
-      if (!t->IsCentralTheme()) t->SetHidden(true);
-      last = e;
-    }
-    SelectAfterHide(last);
-  });
-}
-
-void TMindMap::HideChildren() {
-  RunOnTopics(kHideShowMask, false, [&](const auto& elements) {
-    for (auto* e : elements)
-      for (auto* c : TopicOf(e)->Children()) c->SetHidden(true);
-    PruneSelection(true);
-  });
-}
-
-void TMindMap::FullHide() {
-  RunOnTopics(kHideShowMask, false, [&](const auto& elements) {
-    std::unordered_set<const TMindMapNode*> done;
-    for (auto* e : elements) {
-      TMindMapNode* t = TopicOf(e);
-      ForEachDescendant(t, done, [](TMindMapNode* d) { d->SetHidden(true); });
-      if (!t->IsCentralTheme()) t->SetHidden(true);
-    }
-    PruneSelection(true);
-  });
-}
-
-void TMindMap::HideTopic(TMindMapNode* topic) {
-  if (!topic || topic->Hidden()) return;
-  if (m_editor) m_editor->EndInPlaceOperation();
-  RunInUpdate([&] {
-    topic->SetHidden(true);
-    if (topic->Parent()) Select(topic->Parent());
-  });
-}
-
-void TMindMap::Show() {
-  RunOnTopics(kHideShowMask, false, [&](const auto& elements) {
-    TMindMapNode* last = nullptr;
-    for (auto* e : elements) {
-      last = TopicOf(e);
-      last->SetHidden(false);
-    }
-    if (last) Select(last);
-  });
-}
-
-void TMindMap::ShowChildren() {
-  RunOnTopics(kHideShowMask, false, [&](const auto& elements) {
-    for (auto* e : elements)
-      for (auto* c : TopicOf(e)->Children()) c->SetHidden(false);
-  });
-}
-
-void TMindMap::FullShow() {
-  RunOnTopics(kHideShowMask, false, [&](const auto& elements) {
-    std::unordered_set<const TMindMapNode*> done;
-    for (auto* e : elements) {
-      TMindMapNode* t = TopicOf(e);
-      t->SetHidden(false);
-      ForEachDescendant(t, done, [](TMindMapNode* d) { d->SetHidden(false); });
-    }
-  });
-}
-
-void TMindMap::ShowTopic(TMindMapNode* topic) {
-  if (!topic || !topic->Hidden()) return;
-  if (m_editor) m_editor->EndInPlaceOperation();
-  RunInUpdate([&] { topic->SetHidden(false); });
-}
-
 // ---------------------------------------------------------------- notifications
 
 void TMindMap::BeginUpdate() {
@@ -766,7 +570,7 @@ void TMindMap::EndUpdate() {
   if (--m_updateDepth > 0) return;
   const std::uint16_t flags = m_pendingFlags;
   m_pendingFlags = 0;
-  if (flags && m_editor) Deliver(flags);
+  if (flags) Deliver(flags);
 }
 
 void TMindMap::Changed(std::uint16_t flags) {
@@ -774,21 +578,27 @@ void TMindMap::Changed(std::uint16_t flags) {
     m_pendingFlags |= flags;
     return;
   }
-  if (m_editor) Deliver(flags);
+  Deliver(flags);
 }
 
+// Listeners and services hear of every change whether or not a viewer is attached: a document
+// laid out, searched or shown in an outline without a map view must stay up to date too.
 void TMindMap::Deliver(std::uint16_t flags) {
   if (flags & mcfHierarchy) {
     for (auto* l : std::vector<TCustomHierarchyListener*>(m_hierarchyListeners)) l->HierarchyChanged();
     if (MapServices().nestedLayoutPass) MapServices().nestedLayoutPass(*this);
   }
-  if (flags & mcfScrollState) m_editor->ScrollStateChanged();
-  if (flags & mcfStyleSheet) m_editor->StyleSheetChanged();
-  if (flags & mcfTitle) m_editor->TitleChanged();
+  if (m_editor) {
+    if (flags & mcfScrollState) m_editor->ScrollStateChanged();
+    if (flags & mcfStyleSheet) m_editor->StyleSheetChanged();
+    if (flags & mcfTitle) m_editor->TitleChanged();
+  }
   if (flags & mcfSelection) NotifySelectionChanged();
-  if (flags & mcfTools) m_editor->ToolsChanged();
-  if (flags & mcfElements) m_editor->ElementsChanged();
-  if ((flags & mcfEnsureVisible) && !m_selection.empty()) m_editor->EnsureSelectionVisible();
+  if (m_editor) {
+    if (flags & mcfTools) m_editor->ToolsChanged();
+    if (flags & mcfElements) m_editor->ElementsChanged();
+    if ((flags & mcfEnsureVisible) && !m_selection.empty()) m_editor->EnsureSelectionVisible();
+  }
   if ((flags & mcfSearch) && m_searchActive && MapServices().runSearch) MapServices().runSearch(*this);
 }
 

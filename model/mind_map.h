@@ -123,6 +123,9 @@ class TMindMap {
 
   // Ends the loading state of every topic and computes visibility from the central themes.
   void EndTopicLoading();
+  // Reflows every topic that has a pending wrap width; the loading frame calls it after the
+  // document's sheet has set the levels, and so the fonts, of all topics.
+  void ApplyPendingWrapWidths();
   // Readers: gives topics their parents in one pass, with the outcome of calling SetParent for
   // each link in order, but in linear time. Each child must be a topic in the loading state that
   // has no parent and no children other than those this call gives it. A link that would put a

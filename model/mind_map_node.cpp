@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/map_services.h"
 #include "model/mind_map.h"
@@ -98,6 +99,8 @@ void TMindMapNode::SetParent(TMindMapNode* parent) {
     Map()->CentralThemeAdded(this);
   if (!m_loading) {
     UpdateBranchVisibility(false);
+    // The branch now sits at other levels, under another parent's colours.
+    if (Map() && MapServices().reapplyStyleSheet) MapServices().reapplyStyleSheet(*this);
     if (Map()) Map()->HierarchyChanged();
     NotifyChange(nckLayout);
   }
@@ -323,10 +326,12 @@ void TMindMapNode::EndLoading() {
   if (!m_loading) return;
   m_loading = false;
   if (!m_parent && m_hidden) m_hidden = false;
-  const int width = m_pendingWrapWidth;
-  m_pendingWrapWidth = -1;
-  if (width > 0 && MapServices().applyWrapWidth) MapServices().applyWrapWidth(*this, width);
   NotifyChange(nckFont | nckText | nckLayout | nckNumbering | nckDate);
+}
+
+void TMindMapNode::ApplyPendingWrapWidth() {
+  const int width = std::exchange(m_pendingWrapWidth, -1);
+  if (width > 0 && MapServices().applyWrapWidth) MapServices().applyWrapWidth(*this, width);
 }
 
 void TMindMapNode::NotifyChange(std::uint8_t kind) {

@@ -140,15 +140,17 @@ class TMindMapNode final : public TCompositeElement {
   // Copies mode and options; mode "parent" removes the own options.
   void SetLayoutOptions(const TLayoutOptions& options);
   // A wrap width read from a document: while loading it is kept as pending and applied (the text
-  // reflowed at that width) when loading ends. The viewer keeps no long-lived wrap state, so
-  // outside loading nothing happens.
+  // reflowed at that width) by ApplyPendingWrapWidth once the document's sheet has given the topic
+  // its level, and so its font. The viewer keeps no long-lived wrap state, so outside loading
+  // nothing happens.
   void SetWrapWidth(int value);
   int PendingWrapWidth() const { return m_pendingWrapWidth; }
+  void ApplyPendingWrapWidth();
 
   // --- bookkeeping
   bool Loading() const { return m_loading; }
-  // Ends the loading state: applies the pending wrap width, unhides a hidden central theme and
-  // reports the topic as changed (font, numbering and date, so that it is measured anew).
+  // Ends the loading state: unhides a hidden central theme and reports the topic as changed
+  // (font, numbering and date too, so that it is measured anew).
   void EndLoading();
   std::uint8_t ChangeFlags() const { return m_changeFlags; }
   void ClearChangeFlags() { m_changeFlags = 0; }

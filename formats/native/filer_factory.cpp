@@ -21,32 +21,36 @@ namespace {
 constexpr std::array<std::string_view, 11> kExtensions = {".mvnx", ".mvnx", ".pdf", ".png",  ".svg", ".html",
                                                           ".txt",  ".opml", ".mm",  ".itmz", ""};
 
-// The end step of reading: runs whether Read succeeded or not, and always closes the bracket.
+// The end step of reading, inside the reading bracket: runs whether Read succeeded or not. The
+// sheet gives every topic its level and role before loading ends, so the wrap widths applied
+// then measure each topic in its own font.
 void EndOfReading(TMindMap& map) {
-  try {
-    map.RebuildCentralThemes();
-    map.RemoveInvalidCrossLinks();
-    TStyleSheetCatalogue& catalogue = StyleSheetCatalogue();
-    const int index = map.StyleSheetKey().empty() ? -1 : catalogue.StyleSheetIndex(map.StyleSheetKey());
-    TStyleSheet* sheet = index >= 0 ? &catalogue.StyleSheet(index) : catalogue.CurrentStyleSheet();
-    if (sheet)
-      ApplyStyleSheet(*sheet, map);
-    else if (MapServices().applyStyleSheet)
-      MapServices().applyStyleSheet(map, map.StyleSheetKey());
-    if (map.Selection().empty())
-      if (TMindMapNode* main = map.MainCentralTheme()) map.Select(main);
-    // Ends the loading state of anything a failed read left behind and computes visibility.
-    map.EndTopicLoading();
-    if (MapServices().nestedLayoutPass) MapServices().nestedLayoutPass(map);
-  } catch (...) {
-    map.SetLoadingState(lsNone);
-    map.EndUpdate();
-    throw;
-  }
-  map.SetLoadingState(lsNone);
+  map.RebuildCentralThemes();
+  map.RemoveInvalidCrossLinks();
+  if (TStyleSheet* sheet = DocumentStyleSheet(StyleSheetCatalogue(), map))
+    ApplyStyleSheet(*sheet, map);
+  else if (MapServices().applyStyleSheet)
+    MapServices().applyStyleSheet(map, map.StyleSheetKey());
+  if (map.Selection().empty())
+    if (TMindMapNode* main = map.MainCentralTheme()) map.Select(main);
+  // Ends the loading state of anything a failed read left behind and computes visibility.
+  map.EndTopicLoading();
+  map.ApplyPendingWrapWidths();
+  if (MapServices().nestedLayoutPass) MapServices().nestedLayoutPass(map);
   map.Changed(mcfAll);
-  map.EndUpdate();
 }
+
+// Leaves the loading state however reading ends.
+class TLoadingScope {
+ public:
+  explicit TLoadingScope(TMindMap& map) : m_map(map) { m_map.SetLoadingState(lsLoading); }
+  ~TLoadingScope() { m_map.SetLoadingState(lsNone); }
+  TLoadingScope(const TLoadingScope&) = delete;
+  TLoadingScope& operator=(const TLoadingScope&) = delete;
+
+ private:
+  TMindMap& m_map;
+};
 
 }  // namespace
 
@@ -143,19 +147,22 @@ void ReadDocumentText(TMindMap& map, std::string_view text, int format) {
   map.DocumentInfo().Identity = identity;
   // Making the native reader parses the text: syntax errors leave before the frame opens.
   std::unique_ptr<TMVMindMapReaderBase> reader = FilerFactory().CreateReader(map, text, format);
-  map.SetLoadingState(lsLoading);
-  map.BeginUpdate();
-  try {
-    reader->Read();
-  } catch (...) {
-    // The first failure is the one to report.
+  {
+    // The bracket closes after the loading state ends, so that what it delivers sees a loaded map.
+    TUpdateScope<TMindMap> update(map);
+    TLoadingScope loading(map);
     try {
-      EndOfReading(map);
+      reader->Read();
     } catch (...) {
+      // The end step still runs on what was read; the first failure is the one to report.
+      try {
+        EndOfReading(map);
+      } catch (...) {
+      }
+      throw;
     }
-    throw;
+    EndOfReading(map);
   }
-  EndOfReading(map);
   reader.reset();
   // Pictures the storage put into the map's store that no element of the document names.
   PurgeUnusedPictures(map);

@@ -103,10 +103,19 @@ void ApplyToSubtree(TStyleSheet& sheet, TMindMapNode& topic) {
   ApplyToTree(sheet, topic, topic.Level());
 }
 
+TStyleSheet* DocumentStyleSheet(TStyleSheetCatalogue& catalogue, const TMindMap& map) {
+  const int index = map.StyleSheetKey().empty() ? -1 : catalogue.StyleSheetIndex(map.StyleSheetKey());
+  return index >= 0 ? &catalogue.StyleSheet(index) : catalogue.CurrentStyleSheet();
+}
+
 void RegisterStyleSheetService(TStyleSheetCatalogue& catalogue) {
   MapServices().applyStyleSheet = [&catalogue](TMindMap& map, std::string_view key) {
     TStyleSheet* sheet = key.empty() ? catalogue.CurrentStyleSheet() : catalogue.FindStyleSheet(key);
     if (sheet != nullptr) ApplyStyleSheet(*sheet, map);
+  };
+  MapServices().reapplyStyleSheet = [&catalogue](TMindMapNode& topic) {
+    if (TMindMap* map = topic.Map())
+      if (TStyleSheet* sheet = DocumentStyleSheet(catalogue, *map)) ApplyToSubtree(*sheet, topic);
   };
 }
 

@@ -21,8 +21,12 @@ void ApplyToTopic(TStyleSheet& sheet, TMindMapNode& topic);
 // topic's level or parent).
 void ApplyToSubtree(TStyleSheet& sheet, TMindMapNode& topic);
 
+// The sheet a document uses: the one of its key, else the catalogue's current sheet.
+TStyleSheet* DocumentStyleSheet(TStyleSheetCatalogue& catalogue, const TMindMap& map);
+
 // Lets documents reach the catalogue: their sheet-by-key requests apply the catalogue's sheet for
-// the key (an empty key means its current sheet).
+// the key (an empty key means its current sheet), and a topic moved to another parent gets its
+// document's sheet again on its whole branch.
 void RegisterStyleSheetService(TStyleSheetCatalogue& catalogue);
 
 }  // namespace mv

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/exceptions.h"
+#include "base/update_scope.h"
 #include "model/map_services.h"
 #include "styling/styles/relation_style.h"
 #include "styling/styles/text_style.h"
@@ -322,6 +324,54 @@ TEST_F(MapFixture, AFailingNewMapLeavesNoUpdateBracketOpen) {
   map.Changed(mcfTitle);
   EXPECT_EQ(editor.calls, std::vector<std::string>{"title"});
   map.AttachEditor(nullptr);
+}
+
+TEST_F(MapFixture, ListenersAndServicesHearOfChangesWithoutAViewer) {
+  std::vector<std::string> calls;
+  RecordingListener listener(&calls);
+  map.AddHierarchyListener(&listener);
+  int layoutPasses = 0;
+  MapServices().nestedLayoutPass = [&](TMindMap&) { ++layoutPasses; };
+  {
+    TUpdateScope<TMindMap> update(map);
+    map.CreateTopic(b);
+    map.Select(a);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"hierarchy", "listener-selection"}));
+  EXPECT_EQ(layoutPasses, 1);
+  a2->SetParent(b);  // outside a bracket: at once
+  EXPECT_EQ(calls.back(), "hierarchy");
+  EXPECT_EQ(layoutPasses, 2);
+  MapServices().nestedLayoutPass = nullptr;
+  map.RemoveHierarchyListener(&listener);
+}
+
+TEST_F(MapFixture, AnUpdateScopeClosesWhenAnExceptionLeavesIt) {
+  std::vector<std::string> calls;
+  RecordingListener listener(&calls);
+  map.AddHierarchyListener(&listener);
+  auto failInside = [&] {
+    TUpdateScope<TMindMap> update(map);
+    map.CreateTopic(b);
+    throw EOWToolsException("broken");
+  };
+  EXPECT_THROW(failInside(), EOWToolsException);
+  EXPECT_EQ(map.UpdateDepth(), 0);
+  // What changed before the failure is still reported.
+  EXPECT_EQ(calls, std::vector<std::string>{"hierarchy"});
+  map.RemoveHierarchyListener(&listener);
+
+  // A listener failing while the first error is on its way out does not replace that error.
+  struct FailingListener : RecordingListener {
+    using RecordingListener::RecordingListener;
+    void HierarchyChanged() override { throw std::runtime_error("listener"); }
+  } failing(&calls);
+  map.AddHierarchyListener(&failing);
+  EXPECT_THROW(failInside(), EOWToolsException);
+  EXPECT_EQ(map.UpdateDepth(), 0);
+  // Without an error in flight the listener's own failure reaches the caller.
+  EXPECT_THROW(a1->SetParent(b), std::runtime_error);
+  map.RemoveHierarchyListener(&failing);
 }
 
 TEST_F(MapFixture, DeleteTopicRemovesTheBranchAndWhatRefersToIt) {

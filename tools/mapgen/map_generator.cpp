@@ -11,14 +11,13 @@
 #include <string_view>
 
 #include "base/exceptions.h"
+#include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "model/mind_map_relation.h"
 #include "model/node_decorations.h"
 #include "model/node_group.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
 
 namespace mv::mapgen {
 namespace {
@@ -225,16 +224,6 @@ TGeneratedMap GenerateMap(int topicCount, std::uint64_t seed) {
     ++g;
   }
   return map;
-}
-
-void InitializeEngine() {
-  static const bool done = [] {
-    RegisterBuiltInStyles(StyleSheetCatalogue());
-    RegisterStyleSheetService(StyleSheetCatalogue());
-    RegisterNativeFilers();
-    return true;
-  }();
-  (void)done;
 }
 
 void BuildMindMap(const TGeneratedMap& generated, TMindMap& map) {

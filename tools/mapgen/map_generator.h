@@ -42,9 +42,7 @@ TGeneratedMap GenerateMap(int topicCount, std::uint64_t seed = 1);
 // The stock icon keys the generator uses.
 const std::vector<std::string>& StockIconKeys();
 
-// Builds the map in the document model (the built-in style sheets and the native filers must be
-// registered; InitializeEngine does it).
-void InitializeEngine();
+// Builds the map in the document model (sets the engine up first).
 void BuildMindMap(const TGeneratedMap& generated, TMindMap& map);
 
 // The native XML of the map, written by the native writer.

@@ -4,16 +4,13 @@
 #include <string>
 
 #include "base/exceptions.h"
-#include "formats/importers/import_registration.h"
+#include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
 #include "formats/storage/mind_map_storage.h"
 #include "formats/xml/text_files.h"
 #include "formats/xml/xml_text.h"
-#include "layout/layout_services.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
 
 namespace mv::cli {
 
@@ -41,18 +38,6 @@ class TErrorReport {
 };
 
 }  // namespace
-
-void InitializeEngine() {
-  static const bool initialized = [] {
-    RegisterBuiltInStyles(StyleSheetCatalogue());
-    RegisterStyleSheetService(StyleSheetCatalogue());
-    RegisterNativeFilers();
-    RegisterImportFilers(FilerFactory());
-    RegisterLayoutServices();
-    return true;
-  }();
-  (void)initialized;
-}
 
 std::unique_ptr<TViewerMindMapStorage> OpenDocument(const std::filesystem::path& path, TMindMap& map) {
   InitializeEngine();

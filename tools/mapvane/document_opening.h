@@ -1,6 +1,6 @@
 #pragma once
-// How the command line opens documents: the engine's process-wide parts are set up once, then a
-// file is read into a map the way the viewer reads it.
+// How the command line opens documents: the engine is set up once (InitializeEngine), then a file
+// is read into a map the way the viewer reads it.
 #include <filesystem>
 #include <memory>
 
@@ -11,10 +11,6 @@ class TMindMap;
 }  // namespace mv
 
 namespace mv::cli {
-
-// Registers the built-in style sheets and the document readers, importers and writers (once per
-// process).
-void InitializeEngine();
 
 // Reads the file into the map through the viewer's storage, which decides by the extension how
 // (native archive or XML, OPML, FreeMind, outline text; known kinds without content give an empty

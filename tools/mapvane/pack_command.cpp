@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
 #include "formats/storage/archive_writer.h"
 #include "formats/xml/text_files.h"

@@ -5,12 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "formats/importers/import_registration.h"
 #include "formats/native/filer_factory.h"
 #include "formats/xml/text_files.h"
 #include "model/map_services.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
 
 namespace mv::test {
 
@@ -18,19 +15,8 @@ std::string ReadData(std::string_view relativePath) {
   return ReadFileBytes(std::filesystem::path(MV_TEST_DATA_DIR) / relativePath);
 }
 
-void InitializeImportFilers() {
-  static const bool done = [] {
-    RegisterBuiltInStyles(StyleSheetCatalogue());
-    RegisterStyleSheetService(StyleSheetCatalogue());
-    RegisterNativeFilers();
-    RegisterImportFilers(FilerFactory());
-    return true;
-  }();
-  (void)done;
-}
-
 void LoadAs(TMindMap& map, std::string_view text, int format) {
-  InitializeImportFilers();
+  InitializeEngine();
   map.SetStyleSheetByKey("system.natural-material-colors");
   map.LoadFromText(text, {}, /*raiseErrors=*/true, format);
 }

@@ -5,15 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine_setup.h"
 #include "model/mind_map.h"
 
 namespace mv::test {
 
 // The bytes of a file below tests/data.
 std::string ReadData(std::string_view relativePath);
-
-// Registers the built-in style sheets, the native filers and the import filers once.
-void InitializeImportFilers();
 
 // Loads the text of the format into the map with LoadFromText (errors raised); the map first
 // takes the import style sheet, as the storage gives it.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "base/exceptions.h"
 #include "formats/native/filer_factory.h"
 #include "import_test_support.h"
@@ -14,7 +16,7 @@ using test::Shape;
 using test::TopicNamed;
 
 void LoadLegacy(TMindMap& map, std::string_view text) {
-  test::InitializeImportFilers();
+  InitializeEngine();
   map.LoadFromText(text, "legacy.mvnx", /*raiseErrors=*/true, ffNative);
 }
 
@@ -26,10 +28,14 @@ std::string Diagram(std::string_view symbols, std::string_view rootAttributes = 
 
 TEST(LegacyDiagramReader, FixtureTreeTextsLinksAndCrossLinks) {
   std::vector<int> wrapWidths;
-  MapServices().applyWrapWidth = [&](TMindMapNode&, int width) { wrapWidths.push_back(width); };
   TMindMap map;
-  LoadLegacy(map, test::ReadData("importers/legacy_diagram.mvnx"));
-  MapServices().applyWrapWidth = nullptr;
+  {
+    InitializeEngine();
+    const auto engineWrap = std::exchange(MapServices().applyWrapWidth,
+                                          [&](TMindMapNode&, int width) { wrapWidths.push_back(width); });
+    LoadLegacy(map, test::ReadData("importers/legacy_diagram.mvnx"));
+    MapServices().applyWrapWidth = engineWrap;
+  }
 
   // A parent later in the file still links; a topic cannot be its own parent; a missing parent
   // makes a central theme.
@@ -99,7 +105,7 @@ TEST(LegacyDiagramReader, PaletteRules) {
       {R"(PaletteInfo="x" ColorInfo="1")", 2},
       {"", 0},
   };
-  test::InitializeImportFilers();
+  InitializeEngine();
   for (const auto& c : cases) {
     // Read without the loading frame: applying the style sheet there gives automatic topics
     // (index 0) an index of the sheet's own.
@@ -129,7 +135,7 @@ TEST(LegacyDiagramReader, DocumentsFailingTheChecksOpenEmptyWithoutMessage) {
   };
   for (const auto& text : texts) {
     TMindMap map;
-    test::InitializeImportFilers();
+    InitializeEngine();
     test::TReportedErrors reported;
     map.LoadFromText(text, "legacy.mvnx", /*raiseErrors=*/false, ffNative);
     EXPECT_EQ(map.TopicCount(), 0) << text;

@@ -118,7 +118,7 @@ TEST(PlainTextExporter, EmptyMapGivesEmptyText) {
 }
 
 TEST(PlainTextExporter, RegisteredAsTheWriterOfOutlineText) {
-  test::InitializeImportFilers();
+  InitializeEngine();
   TMindMap map;
   Add(map, nullptr, "only");
   EXPECT_EQ(SaveToText(map, ffText), Lines({"only"}));

@@ -27,7 +27,7 @@ std::string OneTopicDocument(std::string_view text) {
 
 class ArchiveLimits : public ::testing::Test {
  protected:
-  void SetUp() override { test::InitializeReaders(); }
+  void SetUp() override { InitializeEngine(); }
 
   // Opens the archive bytes as the viewer does; returns the error message, empty on success.
   std::string Open(const std::string& bytes, TMindMap& map) {

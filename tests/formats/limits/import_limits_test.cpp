@@ -67,7 +67,7 @@ const TFormat kFormats[] = {
 
 class ImportLimits : public ::testing::Test {
  protected:
-  void SetUp() override { test::InitializeReaders(); }
+  void SetUp() override { InitializeEngine(); }
 
   // Opens the bytes as a file of the extension, as the viewer does; the folder must hold the same
   // files afterwards. Returns the error message, empty when the document opened.

@@ -6,26 +6,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "formats/importers/import_registration.h"
 #include "formats/native/filer_factory.h"
 #include "model/mind_map_node.h"
 #include "model/mind_map_relation.h"
 #include "model/node_group.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
 
 namespace mv::test {
-
-void InitializeReaders() {
-  static const bool done = [] {
-    RegisterBuiltInStyles(StyleSheetCatalogue());
-    RegisterStyleSheetService(StyleSheetCatalogue());
-    RegisterNativeFilers();
-    RegisterImportFilers(FilerFactory());
-    return true;
-  }();
-  (void)done;
-}
 
 std::set<std::string> FolderListing(const std::filesystem::path& folder) {
   std::set<std::string> names;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_setup.h"
 #include "model/mind_map.h"
 
 namespace mv::test {
@@ -15,9 +16,6 @@ namespace mv::test {
 // this size anything worse than linear would not finish. (The same tests pass at 100 MB; that
 // takes too long under the sanitizers for every run.)
 inline constexpr std::size_t kHugeValueBytes = std::size_t{16} << 20;
-
-// Registers the built-in style sheets and every reader once.
-void InitializeReaders();
 
 std::string Repeat(std::string_view piece, std::size_t count);
 

@@ -20,7 +20,7 @@ using test::Repeat;
 
 class NativeLimits : public ::testing::Test {
  protected:
-  void SetUp() override { test::InitializeReaders(); }
+  void SetUp() override { InitializeEngine(); }
   void Load(const std::string& text) { map.LoadFromText(text, "", /*raiseErrors=*/true, ffNative); }
   TMindMap map;
 };

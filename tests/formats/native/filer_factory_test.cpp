@@ -73,7 +73,7 @@ class SilentWriter final : public TMVMindMapWriterBase {
 };
 
 TEST(FilerFactory, ChoosesReadersAndWriters) {
-  test::InitializeFilers();
+  InitializeEngine();
   TFilerFactory factory;
   TMindMap map;
   EXPECT_NE(dynamic_cast<TNullReader*>(factory.CreateReader(map, "", ffNative).get()), nullptr);
@@ -97,7 +97,7 @@ TEST(FilerFactory, ChoosesReadersAndWriters) {
 }
 
 TEST(FilerFactory, RegisteredReadersRunInTheLoadingFrame) {
-  test::InitializeFilers();
+  InitializeEngine();
   int reads = 0;
   FilerFactory().RegisterReader(
       [&reads](TMindMap& m, std::string_view) { return std::make_unique<CountingReader>(m, reads); }, ffItmz);

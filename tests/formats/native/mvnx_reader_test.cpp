@@ -33,7 +33,7 @@ std::string Topics(std::string_view topics) {
 
 class NativeReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::InitializeFilers(); }
+  void SetUp() override { InitializeEngine(); }
   TMindMap map;
 };
 

@@ -41,7 +41,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class NativeWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::InitializeFilers(); }
+  void SetUp() override { InitializeEngine(); }
 
   // Written, read back into `copy`; the text written is returned.
   std::string RoundTrip(TMindMap& source, TMindMap& copy) {
@@ -105,7 +105,7 @@ TEST_F(NativeWriterTest, TopicIdsArePreOrderPositions) {
 
 TEST_F(NativeWriterTest, ShowcaseSurvivesWriteAndRead) {
   TMindMap original;
-  test::InitializeFilers();
+  InitializeEngine();
   original.LoadFromText(test::ReadFixture("../../../resources/examples/showcase.xml"), "", true, ffNative);
   ASSERT_GT(original.TopicCount(), 15);
   TMindMap copy;
@@ -118,7 +118,7 @@ TEST_F(NativeWriterTest, ShowcaseSurvivesWriteAndRead) {
 TEST_F(NativeWriterTest, EveryStoredPropertySurvivesWriteAndRead) {
   // Built in code rather than read, so that nothing depends on the reader agreeing with itself.
   TMindMap map;
-  test::InitializeFilers();
+  InitializeEngine();
   map.NewMap("Root", "", true);
   TMindMapNode& root = *map.CentralThemes().front();
   root.SetText("Line one\rC:\\path and &lt;tag&gt; & more", TTextFormat::Plain);

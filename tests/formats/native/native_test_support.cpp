@@ -8,8 +8,6 @@
 #include <unordered_map>
 
 #include "formats/native/filer_factory.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
 #include "styling/styles/mind_map_style.h"
 #include "styling/styles/node_group_style.h"
 #include "styling/styles/node_style.h"
@@ -17,16 +15,6 @@
 #include "styling/styles/text_style.h"
 
 namespace mv::test {
-
-void InitializeFilers() {
-  static const bool done = [] {
-    RegisterBuiltInStyles(StyleSheetCatalogue());
-    RegisterStyleSheetService(StyleSheetCatalogue());
-    RegisterNativeFilers();
-    return true;
-  }();
-  (void)done;
-}
 
 std::string NativeDocument(std::string_view content, std::string_view rootAttributes, bool withDoctype) {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -38,7 +26,7 @@ std::string NativeDocument(std::string_view content, std::string_view rootAttrib
 }
 
 void Load(TMindMap& map, std::string_view text) {
-  InitializeFilers();
+  InitializeEngine();
   map.LoadFromText(text, "", /*raiseErrors=*/true, ffNative);
 }
 

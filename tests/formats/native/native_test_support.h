@@ -5,12 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine_setup.h"
 #include "model/mind_map.h"
 
 namespace mv::test {
-
-// Registers the built-in style sheets and the native reader once per test program.
-void InitializeFilers();
 
 // A native document around the given content of "mindmap" (meta, topics, relations ...), with
 // the root attributes given (default: this program's generator, document version 3).

@@ -101,7 +101,7 @@ std::vector<TOutlineRow> Rows(const std::vector<TMindMapNode*>& roots) {
 
 class CorpusTest : public ::testing::TestWithParam<fs::path> {
  protected:
-  void SetUp() override { test::InitializeImportFilers(); }
+  void SetUp() override { InitializeEngine(); }
 };
 
 TEST(Corpus, EveryFileIsListed) {

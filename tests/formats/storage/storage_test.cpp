@@ -50,7 +50,7 @@ std::string ErrorOfLoad(TViewerMindMapStorage& storage) {
 
 class StorageTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::InitializeImportFilers(); }
+  void SetUp() override { InitializeEngine(); }
   TTempFolder m_folder;
   TViewerProvider m_provider;
 };

@@ -236,6 +236,30 @@ TEST_F(SheetApplication, DocumentsFindSheetsThroughTheService) {
   map.SetStyleSheetByKey("");
   EXPECT_EQ(map.StyleSheetKey(), "system.gray-scale");
   MapServices().applyStyleSheet = nullptr;
+  MapServices().reapplyStyleSheet = nullptr;
+}
+
+TEST_F(SheetApplication, AMovedBranchTakesTheValuesOfItsNewLevels) {
+  RegisterStyleSheetService(catalogue);
+  TMindMapNode& central = Central();
+  TMindMapNode& main = Child(central);
+  TMindMapNode& sub = Child(main);
+  TMindMapNode& leaf = Child(sub);
+  ApplyStyleSheet(Sheet("system.bright-palette"), map);
+  const TPaletteColors mainColors = Colors(main);
+  ASSERT_EQ(sub.Style().Level(), 2);
+
+  sub.SetParent(&central);  // from level 2 to a main branch, its child from 3 to 2
+  EXPECT_EQ(sub.Style().Level(), 1);
+  EXPECT_EQ(sub.ParentRelation().Style().Level(), 0);
+  EXPECT_EQ(leaf.Style().Level(), 2);
+  // A main branch of its own: a palette entry of its own, no longer its old parent's colours.
+  EXPECT_GE(sub.PaletteIndex, 2);
+  EXPECT_NE(sub.PaletteIndex, main.PaletteIndex);
+  EXPECT_NE(Colors(sub), mainColors);
+  EXPECT_EQ(Colors(leaf), Colors(sub));
+  MapServices().applyStyleSheet = nullptr;
+  MapServices().reapplyStyleSheet = nullptr;
 }
 
 }  // namespace

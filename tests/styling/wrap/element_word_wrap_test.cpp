@@ -58,13 +58,14 @@ TEST_F(WordWrapTest, ForcedWrapAlsoBreaksShorterTexts) {
   EXPECT_GE(Lines(t.Text()), 2);
 }
 
-TEST_F(WordWrapTest, WrapWidthFromTheDocumentIsAppliedWhenLoadingEnds) {
+TEST_F(WordWrapTest, WrapWidthFromTheDocumentIsAppliedAfterLoading) {
   RegisterWordWrapServices(manager);
   TMindMapNode& t = map.CreateTopic(nullptr, true);
   t.SetText(kLongText, TTextFormat::Plain);
   t.SetWrapWidth(150);
-  EXPECT_EQ(t.Text(), kLongText);  // nothing happens while loading
   map.EndTopicLoading();
+  EXPECT_EQ(t.Text(), kLongText);  // nothing happens until the levels are known
+  map.ApplyPendingWrapWidths();
   EXPECT_GE(Lines(t.Text()), 3);
   EXPECT_LE(WidestLine(t), 150);
   EXPECT_EQ(t.PendingWrapWidth(), -1);

@@ -1,0 +1,27 @@
+#include "engine/engine_setup.h"
+
+#include "formats/importers/import_registration.h"
+#include "formats/native/filer_factory.h"
+#include "layout/layout_services.h"
+#include "styling/manager/style_manager.h"
+#include "styling/sheets/sheet_application.h"
+#include "styling/sheets/style_catalogue.h"
+#include "styling/wrap/element_word_wrap.h"
+
+namespace mv {
+
+void InitializeEngine() {
+  // A function-local static runs its initialiser exactly once, also under concurrent first calls.
+  static const bool initialized = [] {
+    RegisterBuiltInStyles(StyleSheetCatalogue());
+    RegisterStyleSheetService(StyleSheetCatalogue());
+    RegisterNativeFilers();
+    RegisterImportFilers(FilerFactory());
+    RegisterWordWrapServices(StyleManager());
+    RegisterLayoutServices();
+    return true;
+  }();
+  (void)initialized;
+}
+
+}  // namespace mv
