@@ -55,16 +55,16 @@ void TMindMap::LoadFromText(std::string_view text, std::string_view sourceName, 
       if (sourceName.empty()) m_documentInfo.Identity = m_documentInfo.GuidRead;
       m_loaded = true;
       m_guidsHandedOut = false;
+      // An opened document is shown laid out; inside the bracket, so that the viewer hears of
+      // the new document once.
+      UpdateLayout();
     });
   } catch (const std::exception& e) {
     ResetAfterFailure();
     if (raiseErrors) throw;
     // A silent abort has nothing to show.
     if (MapServices().reportError && !dynamic_cast<const EAbort*>(&e)) MapServices().reportError(e);
-    return;
   }
-  // An opened document is shown laid out.
-  UpdateLayout();
 }
 
 void TMindMap::NewMap(std::string_view text, std::string_view sourceName, bool withCentralTheme) {
@@ -80,9 +80,9 @@ void TMindMap::NewMap(std::string_view text, std::string_view sourceName, bool w
     }
     m_loaded = true;
     if (m_editor) m_editor->ShowMap();
+    UpdateLayout();
     Changed(mcfAll);
   });
-  UpdateLayout();
 }
 
 void TMindMap::Clear() {

@@ -4,6 +4,7 @@
 
 #include "layout_fixture.h"
 #include "model/map_services.h"
+#include "styling/manager/text_measure_context.h"
 #include "styling/styles/node_style.h"
 
 namespace mv::test {
@@ -55,6 +56,26 @@ TEST_F(UpdateStepTest, ChangesAreMeasuredAndLaidOutAtTheNextUpdate) {
   Update();
   EXPECT_GT(child.Size().x, width);
   EXPECT_NEAR(BranchRect(root).Right(), child.GetBounds().Right(), 1e-9);
+}
+
+TEST_F(UpdateStepTest, LayingOutAgainMeasuresNoText) {
+  TMindMapNode& root = Topic("Root of a measured map", nullptr, {0, 0});
+  TMindMapNode& child = Topic("A child with its own text", &root, {250, 40});
+  Topic("A grandchild", &child, {420, 80});
+  Update();
+  const auto& context = TTextMeasureContext::Instance();
+  const std::uint64_t laidOut = context.LayoutCount();
+  const std::size_t cached = context.CachedCount();
+  LayoutMap(map);
+  child.SetCollapsed(true);
+  Update();
+  child.SetCollapsed(false);
+  child.SetHidden(true);
+  Update();
+  child.Style().SetBorderStyle(sbsRectangle);
+  Update();
+  EXPECT_EQ(context.LayoutCount(), laidOut);
+  EXPECT_EQ(context.CachedCount(), cached);
 }
 
 TEST_F(UpdateStepTest, NestedCallsWhileALayoutRunsAreIgnored) {

@@ -164,8 +164,8 @@ json MapJson(TMindMap& map, bool withLayout) {
 }  // namespace
 
 int RunDump(int argc, char** argv) {
-  const bool withLayout = argc == 2 && std::string_view(argv[0]) == "--layout";
-  if (argc != 1 && !withLayout) {
+  const bool withLayout = argc >= 1 && std::string_view(argv[0]) == "--layout";
+  if (argc != (withLayout ? 2 : 1)) {
     std::cerr << "Usage: mapvane dump [--layout] FILE\n";
     return 2;
   }
