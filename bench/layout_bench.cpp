@@ -3,9 +3,9 @@
 // bare pango layout measuring the same topic texts in the same run (set_text + get_pixel_extents),
 // the floor any measurement pays.
 // BM_FullLayoutAgainstPango: one full layout pass (LayoutMap) per iteration.
-// BM_CollapseUpdateAgainstPango: collapsing or expanding (in turns) the largest main branch,
-// followed by the document's update step (re-measuring the changed topics, mode normalization and
-// a full pass).
+// BM_CollapseUpdateAgainstPango: collapsing or expanding (in turns) the largest main branch with
+// the document's commands, followed by the document's update step (the changed topics measured
+// again, then a full pass).
 // Both take turns with the pango floor and time in thread CPU time, so that the load of a shared
 // machine falls on both alike; "ratio" is layout / pango.
 #include <benchmark/benchmark.h>
@@ -171,13 +171,19 @@ void BM_FullLayoutAgainstPango(benchmark::State& state) {
 void BM_CollapseUpdateAgainstPango(benchmark::State& state) {
   TFixture& f = Fixture(static_cast<int>(state.range(0)));
   mv::TMindMapNode& branch = *f.largestMainBranch;
+  mv::TMindMap& map = *f.opened.map;
+  // As the viewer's commands do it: the selected topic collapsed or expanded in one bracket.
+  map.Select(&branch);
   AgainstPango(state, f, [&] {
-    branch.SetCollapsed(!branch.Collapsed());
-    mv::UpdateDocumentLayout(*f.opened.map);
+    if (branch.Collapsed())
+      map.Expand();
+    else
+      map.Collapse();
+    mv::UpdateDocumentLayout(map);
   });
   if (branch.Collapsed()) {
-    branch.SetCollapsed(false);
-    mv::UpdateDocumentLayout(*f.opened.map);
+    map.Expand();
+    mv::UpdateDocumentLayout(map);
   }
   state.counters["branch_topics"] = f.largestBranchTopics;
 }

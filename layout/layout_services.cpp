@@ -40,8 +40,16 @@ void UpdateDocumentLayout(TMindMap& map) {
   if (std::find(running.begin(), running.end(), &map) != running.end()) return;
   TRunningUpdate guard(map);
   TUpdateScope<TMindMap> update(map);
+  // The changed-topic list is the viewer's to take; without one nobody would, and it would grow
+  // with every change now that measuring clears the topics' change flags.
+  auto dropChangedTopics = [&map] {
+    if (!map.Editor()) map.TakeChangedTopics();
+  };
   RecalculateAll(map);
-  if (!map.LayoutNeeded()) return;
+  if (!map.LayoutNeeded()) {
+    dropChangedTopics();
+    return;
+  }
   // Modes made inconsistent by an edit or a reader are put right before anything is placed.
   if (map.LayoutModesChanged()) {
     map.SetLayoutModesChanged(false);
@@ -57,6 +65,7 @@ void UpdateDocumentLayout(TMindMap& map) {
   if (hooks.buildCrossLinkPaths) hooks.buildCrossLinkPaths(map);
   if (hooks.updateGroupBorders) hooks.updateGroupBorders(map);
   map.SetLayoutNeeded(false);
+  dropChangedTopics();
   map.Changed(mcfElements);
 }
 

@@ -337,7 +337,11 @@ void RecalculateAll(TMindMap& map) {
       if (topic->AttachedCount() > 0) recalculateTexts(*topic);
       if (topic->ParentRelation().AttachedCount() > 0) recalculateTexts(topic->ParentRelation());
     }
-    if (topic->ChangeFlags() != 0) Recalculate(*topic);
+    // A box that is not shown is worked out when it is shown again (which reports a layout
+    // change once more): collapsing a branch of 35,000 topics need not size them all.
+    const std::uint8_t flags = topic->ChangeFlags();
+    if (flags != 0 && (topic->Visible() || flags != nckLayout || topic->LayoutState().Shape == 255))
+      Recalculate(*topic);
   }
   if (texts)
     for (const auto& link : map.CrossLinks())

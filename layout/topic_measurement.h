@@ -20,7 +20,8 @@ class TMindMapText;
 void Recalculate(TMindMapNode& topic);
 // The same for a free text: its text extent and size.
 void RecalculateText(TMindMapText& text);
-// Recalculates every free text and topic of the document (attached texts before their owner).
+// Recalculates every free text and topic of the document (attached texts before their owner). A
+// topic that is not shown and only awaits its box keeps that pending until it is shown again.
 void RecalculateAll(TMindMap& map);
 
 // Box size before the style minimums, as last measured.

@@ -123,6 +123,18 @@ TEST_F(UpdateStepTest, SuspendedLayoutOnlyRefreshesAnchors) {
   EXPECT_TRUE(RectContains(BranchRect(root), child.GetBounds()));
 }
 
+TEST_F(UpdateStepTest, WithoutAViewerChangedTopicsDoNotPileUp) {
+  TMindMapNode& root = Topic("Root", nullptr, {0, 0});
+  TMindMapNode& child = Topic("Child", &root, {200, 0});
+  Update();
+  for (int i = 0; i < 5; ++i) {
+    child.SetCollapsed(false);
+    root.SetCollapsed(i % 2 == 0);
+    Update();
+  }
+  EXPECT_TRUE(map.TakeChangedTopics().empty());
+}
+
 TEST_F(UpdateStepTest, RegistrationHandsTheStepAndTheStackingToTheModel) {
   EXPECT_TRUE(static_cast<bool>(MapServices().updateLayout));
   EXPECT_TRUE(static_cast<bool>(MapServices().stackCentralThemes));
