@@ -3,6 +3,7 @@
 #include "formats/importers/import_registration.h"
 #include "formats/native/filer_factory.h"
 #include "layout/layout_services.h"
+#include "render/images/image_store.h"
 #include "styling/manager/style_manager.h"
 #include "styling/sheets/sheet_application.h"
 #include "styling/sheets/style_catalogue.h"
@@ -19,6 +20,7 @@ void InitializeEngine() {
     RegisterImportFilers(FilerFactory());
     RegisterWordWrapServices(StyleManager());
     RegisterLayoutServices();
+    RegisterPictureServices();
     return true;
   }();
   (void)initialized;

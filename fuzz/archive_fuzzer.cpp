@@ -15,6 +15,7 @@
 #include "formats/storage/mind_map_storage.h"
 #include "fuzz/map_checks.h"
 #include "render/images/image_store.h"
+#include "render/images/picture_decoding.h"
 
 namespace {
 
@@ -55,7 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::exception&) {
   }
   mv::fuzz::CheckMap(map);
-  // The full-size preview of each picture reads the archive again.
-  for (const mv::TArchivePicture& picture : storage.Pictures()) (void)storage.LoadFullImage(picture.name);
+  // The full-size preview of each picture reads the archive again; a picture it cannot give is
+  // reported with the reason.
+  for (const mv::TArchivePicture& picture : storage.Pictures()) {
+    try {
+      if (!mv::IsValidSurface(storage.LoadFullImage(picture.name))) __builtin_trap();
+    } catch (const mv::EOWToolsException& e) {
+      if (std::string_view(e.what()).empty()) __builtin_trap();
+    }
+  }
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/xml/text_files.h"
+#include "text/core/text_files.h"
 #include "fuzz/map_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,9 +1,10 @@
 // Fuzzes the reader of style sheets carried in documents (ReadCustomStyleSheet) on the first
-// "stylesheet" element of arbitrary XML: the sheet is read into a catalogue of its own, applied
-// to a small map, written, and the written sheet must read back to the same text.
+// "stylesheet" element of arbitrary XML: the sheet is read, applied to a small map, written, and
+// the written sheet must read back to the same text.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +40,8 @@ std::string WriteSheet(const mv::TCustomStyleSheet& sheet) {
   return mv::TXMLFiler::SaveToText(doc);
 }
 
-// Reads the sheet of the text into a fresh catalogue; nullptr when the text holds none.
-mv::TStyleSheet* ReadSheet(std::string_view text, mv::TStyleSheetCatalogue& catalogue, bool mustParse) {
+// Reads the sheet of the text; nullptr when the text holds none.
+std::unique_ptr<mv::TCustomStyleSheet> ReadSheet(std::string_view text, bool mustParse) {
   mv::TXMLDocument doc;
   try {
     mv::TXMLFiler::LoadFromText(text, doc);
@@ -49,7 +50,7 @@ mv::TStyleSheet* ReadSheet(std::string_view text, mv::TStyleSheetCatalogue& cata
   }
   const mv::TXMLElement* element = FindStyleSheetElement(doc);
   if (element == nullptr) return nullptr;
-  return &mv::ReadCustomStyleSheet(*element, catalogue);
+  return mv::ReadCustomStyleSheet(*element);
 }
 
 }  // namespace
@@ -58,16 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mv::InitializeEngine();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  mv::TStyleSheetCatalogue catalogue;
-  mv::TStyleSheet* sheet = nullptr;
+  std::unique_ptr<mv::TCustomStyleSheet> sheet;
   try {
-    sheet = ReadSheet(text, catalogue, false);
+    sheet = ReadSheet(text, false);
   } catch (const std::exception&) {
     return 0;
   }
   if (sheet == nullptr) return 0;
-  auto* custom = dynamic_cast<mv::TCustomStyleSheet*>(sheet);
-  if (custom == nullptr) __builtin_trap();  // the catalogue held no other sheet
 
   // Applied to a small map: every level and palette entry is reached.
   mv::TMindMap map;
@@ -79,11 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   mv::ApplyStyleSheet(*sheet, map);
 
-  const std::string written = WriteSheet(*custom);
-  mv::TStyleSheetCatalogue again;
-  mv::TStyleSheet* reread = ReadSheet(written, again, true);
-  auto* customAgain = dynamic_cast<mv::TCustomStyleSheet*>(reread);
-  if (customAgain == nullptr) __builtin_trap();
-  if (WriteSheet(*customAgain) != written) __builtin_trap();
+  const std::string written = WriteSheet(*sheet);
+  const std::unique_ptr<mv::TCustomStyleSheet> reread = ReadSheet(written, true);
+  if (reread == nullptr) __builtin_trap();
+  if (WriteSheet(*reread) != written) __builtin_trap();
   return 0;
 }

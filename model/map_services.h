@@ -30,6 +30,9 @@ struct TMindMapServices {
   std::function<void(TMindMapNode&)> reapplyStyleSheet;
   // Reflows a topic's text at a wrap width read from its document (greedy), when loading ends.
   std::function<void(TMindMapNode&, int width)> applyWrapWidth;
+  // Drops the pictures of the map's picture store that no element of the document names, once a
+  // document has been read into the map (the picture layer registers it).
+  std::function<void(TMindMap&)> purgeUnusedPictures;
   // Shows an error that was not raised to the caller (the application's error report).
   std::function<void(const std::exception&)> reportError;
 };

@@ -107,6 +107,9 @@ void TMindMap::Clear() {
   AutoNumbering = anDisabled;
   AutoRollUp = false;
   m_style->Reset();
+  // The sheet copy in use stays; the document's own sheet goes with its content.
+  m_customStyleSheet.reset();
+  m_customStyleSheetKey.clear();
   if (hadSelection || m_modelessEditor || !m_hierarchyListeners.empty()) {
     if (m_modelessEditor) m_modelessEditor->DocumentCleared();
     for (auto* l : m_hierarchyListeners) l->DocumentCleared();
@@ -417,6 +420,11 @@ void TMindMap::SetStyleSheet(const TLeveledMindMapStyle& sheet, std::string_view
 
 void TMindMap::SetStyleSheetByKey(std::string_view key) {
   if (MapServices().applyStyleSheet) MapServices().applyStyleSheet(*this, key);
+}
+
+void TMindMap::SetCustomStyleSheet(std::unique_ptr<TLeveledMindMapStyle> sheet, std::string_view key) {
+  m_customStyleSheet = std::move(sheet);
+  m_customStyleSheetKey = m_customStyleSheet ? std::string(key) : std::string();
 }
 
 // ---------------------------------------------------------------- selection

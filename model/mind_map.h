@@ -162,10 +162,15 @@ class TMindMap {
   // The copy of the style sheet in use.
   TLeveledMindMapStyle& SheetStyle() const { return *m_sheetStyle; }
   const std::string& StyleSheetKey() const { return m_styleSheetKey; }
-  // Copies the sheet into the sheet style and records its key. Sheets carried in documents live
-  // in the style-sheet catalogue, like the built-in ones.
+  // Copies the sheet into the sheet style and records its key.
   void SetStyleSheet(const TLeveledMindMapStyle& sheet, std::string_view key);
   void SetStyleSheetByKey(std::string_view key);
+  // The style sheet the document carries, owned by it until it is cleared or carries another:
+  // looking a key up for this document finds it before the program's own sheets, and no other
+  // document sees it.
+  void SetCustomStyleSheet(std::unique_ptr<TLeveledMindMapStyle> sheet, std::string_view key);
+  TLeveledMindMapStyle* CustomStyleSheet() const { return m_customStyleSheet.get(); }
+  const std::string& CustomStyleSheetKey() const { return m_customStyleSheetKey; }
 
   // --- selection
   const std::vector<TMindMapElement*>& Selection() const { return m_selection; }
@@ -285,6 +290,8 @@ class TMindMap {
   std::unique_ptr<TLeveledMindMapStyle> m_sheetStyle;
   std::unique_ptr<TMindMapStyle> m_style;
   std::string m_styleSheetKey;
+  std::unique_ptr<TLeveledMindMapStyle> m_customStyleSheet;
+  std::string m_customStyleSheetKey;
 
   TDocumentInfo m_documentInfo;
   TScrollState m_scrollState;
@@ -308,6 +315,22 @@ class TMindMap {
 
   mutable std::unordered_map<int, TMindMapNode*> m_idIndex;
   mutable bool m_idIndexValid = false;
+};
+
+// Puts the map into a loading state for as long as it lives and restores the previous one after,
+// however the reading ends.
+class TLoadingStateScope {
+ public:
+  TLoadingStateScope(TMindMap& map, TLoadingState state) : m_map(map), m_previous(map.LoadingState()) {
+    m_map.SetLoadingState(state);
+  }
+  ~TLoadingStateScope() { m_map.SetLoadingState(m_previous); }
+  TLoadingStateScope(const TLoadingStateScope&) = delete;
+  TLoadingStateScope& operator=(const TLoadingStateScope&) = delete;
+
+ private:
+  TMindMap& m_map;
+  TLoadingState m_previous;
 };
 
 template <typename F>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/derived_color.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
 #include "model/text_rules.h"
@@ -12,53 +13,6 @@
 #include "text/core/text_formats.h"
 
 namespace mv {
-namespace {
-
-// Same hue and saturation at half the luminance (HLS model).
-TColor HalfLuminance(TColor c) {
-  const double r = RedOf(c) / 255.0;
-  const double g = GreenOf(c) / 255.0;
-  const double b = BlueOf(c) / 255.0;
-  const double mx = std::max({r, g, b});
-  const double mn = std::min({r, g, b});
-  const double l = (mx + mn) / 2;
-  double h = 0;
-  double s = 0;
-  if (mx != mn) {
-    const double d = mx - mn;
-    s = l > 0.5 ? d / (2 - mx - mn) : d / (mx + mn);
-    if (mx == r)
-      h = (g - b) / d + (g < b ? 6 : 0);
-    else if (mx == g)
-      h = (b - r) / d + 2;
-    else
-      h = (r - g) / d + 4;
-    h /= 6;
-  }
-  const double l2 = l / 2;
-  auto hueToRgb = [](double p, double q, double t) {
-    if (t < 0) t += 1;
-    if (t > 1) t -= 1;
-    if (t < 1.0 / 6) return p + (q - p) * 6 * t;
-    if (t < 0.5) return q;
-    if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
-    return p;
-  };
-  double r2 = l2;
-  double g2 = l2;
-  double b2 = l2;
-  if (s != 0) {
-    const double q = l2 < 0.5 ? l2 * (1 + s) : l2 + s - l2 * s;
-    const double p = 2 * l2 - q;
-    r2 = hueToRgb(p, q, h + 1.0 / 3);
-    g2 = hueToRgb(p, q, h);
-    b2 = hueToRgb(p, q, h - 1.0 / 3);
-  }
-  auto to8 = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-  return RGBColor(to8(r2), to8(g2), to8(b2));
-}
-
-}  // namespace
 
 TMindMapNode::TMindMapNode(TMindMap* map, bool loading)
     : TCompositeElement(map),
@@ -289,15 +243,14 @@ TColor TMindMapNode::EffectiveTextColor() const {
 }
 
 void TMindMapNode::SetOwnColors(TColor fill, TColor stroke, TColor text) {
-  m_style->BeginUpdate();
+  const TUpdateScope update(*m_style);
   if (fill != clDefault) m_style->SetFillColor(fill);
   if (stroke != clDefault) m_style->SetStrokeColor(stroke);
   if (text != clDefault) m_style->SetTextColor(text);
-  m_style->EndUpdate();
 }
 
 void TMindMapNode::ApplyColor(TColor color) {
-  SetOwnColors(color, IsRealColor(color) ? HalfLuminance(color) : color, clDefault);
+  SetOwnColors(color, IsRealColor(color) ? DeriveStrokeColor(color) : color, clDefault);
 }
 
 TFloatRect TMindMapNode::GetBounds() const {

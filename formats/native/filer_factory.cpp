@@ -10,7 +10,6 @@
 #include "formats/xml/xml_text.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
-#include "render/images/image_store.h"
 #include "styling/sheets/sheet_application.h"
 #include "styling/sheets/style_catalogue.h"
 
@@ -27,7 +26,7 @@ constexpr std::array<std::string_view, 11> kExtensions = {".mvnx", ".mvnx", ".pd
 void EndOfReading(TMindMap& map) {
   map.RebuildCentralThemes();
   map.RemoveInvalidCrossLinks();
-  if (TStyleSheet* sheet = DocumentStyleSheet(StyleSheetCatalogue(), map))
+  if (TStyleSheet* sheet = DocumentStyleSheet(map))
     ApplyStyleSheet(*sheet, map);
   else if (MapServices().applyStyleSheet)
     MapServices().applyStyleSheet(map, map.StyleSheetKey());
@@ -39,18 +38,6 @@ void EndOfReading(TMindMap& map) {
   if (MapServices().nestedLayoutPass) MapServices().nestedLayoutPass(map);
   map.Changed(mcfAll);
 }
-
-// Leaves the loading state however reading ends.
-class TLoadingScope {
- public:
-  explicit TLoadingScope(TMindMap& map) : m_map(map) { m_map.SetLoadingState(lsLoading); }
-  ~TLoadingScope() { m_map.SetLoadingState(lsNone); }
-  TLoadingScope(const TLoadingScope&) = delete;
-  TLoadingScope& operator=(const TLoadingScope&) = delete;
-
- private:
-  TMindMap& m_map;
-};
 
 }  // namespace
 
@@ -150,7 +137,7 @@ void ReadDocumentText(TMindMap& map, std::string_view text, int format) {
   {
     // The bracket closes after the loading state ends, so that what it delivers sees a loaded map.
     TUpdateScope<TMindMap> update(map);
-    TLoadingScope loading(map);
+    TLoadingStateScope loading(map, lsLoading);
     try {
       reader->Read();
     } catch (...) {
@@ -165,7 +152,7 @@ void ReadDocumentText(TMindMap& map, std::string_view text, int format) {
   }
   reader.reset();
   // Pictures the storage put into the map's store that no element of the document names.
-  PurgeUnusedPictures(map);
+  if (MapServices().purgeUnusedPictures) MapServices().purgeUnusedPictures(map);
 }
 
 std::string SaveToText(TMindMap& map, int format) {

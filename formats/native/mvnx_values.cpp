@@ -185,32 +185,4 @@ bool IsUsableDocumentGuid(std::string_view guid) {
   return true;
 }
 
-std::optional<TColor> ReadColor(const TXMLElement& parent, std::string_view name) {
-  const TXMLElement* element = parent.ChildElement(name);
-  if (!element) return std::nullopt;
-  const TDictionary& a = element->Attributes();
-  if (a.GetBoolean("none", false)) return clNone;
-  std::int32_t rgb[3] = {0, 0, 0};
-  const std::string_view names[3] = {"r", "g", "b"};
-  for (int i = 0; i < 3; ++i) {
-    // A missing or unreadable component makes the whole color absent.
-    if (!TextToInteger(a.GetString(names[i]), rgb[i])) return std::nullopt;
-    rgb[i] = std::clamp(rgb[i], 0, 255);
-  }
-  return RGBColor(static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
-                  static_cast<std::uint8_t>(rgb[2]));
-}
-
-void WriteColor(TXMLElement& parent, std::string_view name, TColor color) {
-  if (color == clDefault) return;
-  TXMLElement* element = parent.AddElement(name);
-  if (color == clNone) {
-    element->Attributes().AddBoolean("none", true);
-    return;
-  }
-  element->Attributes().AddInteger("r", RedOf(color));
-  element->Attributes().AddInteger("g", GreenOf(color));
-  element->Attributes().AddInteger("b", BlueOf(color));
-}
-
 }  // namespace mv

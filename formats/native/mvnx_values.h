@@ -1,12 +1,13 @@
 #pragma once
 // Value encodings of the native document format: generators, the topic text escape, dates,
-// document GUIDs and color elements.
+// document GUIDs. Color elements (ReadColor, WriteColor) are shared with the style sheets.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/types.h"
+#include "styling/sheets/style_elements.h"
 
 namespace mv {
 
@@ -54,11 +55,5 @@ std::optional<double> EncodeDate(int year, int month, int day);
 // A document GUID is refused when it is blank or holds a character that file names cannot hold
 // (codes 0..31, '"', '*', '/', ':', '<', '>', '?', '\', '|').
 bool IsUsableDocumentGuid(std::string_view guid);
-
-// A color child element: "r", "g", "b" (0..255), or "none" = true for clNone. Nothing when the
-// element is missing or incomplete.
-std::optional<TColor> ReadColor(const TXMLElement& parent, std::string_view name);
-// Writes the child element; clDefault writes nothing.
-void WriteColor(TXMLElement& parent, std::string_view name, TColor color);
 
 }  // namespace mv

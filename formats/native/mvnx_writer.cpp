@@ -6,13 +6,14 @@
 
 #include "base/exceptions.h"
 #include "formats/native/mvnx_values.h"
-#include "formats/native/style_elements.h"
+#include "styling/sheets/style_elements.h"
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_filer.h"
 #include "model/guid.h"
 #include "model/mind_map.h"
 #include "model/text_rules.h"
 #include "styling/sheets/custom_style_sheet_xml.h"
+#include "styling/sheets/sheet_application.h"
 #include "styling/sheets/style_catalogue.h"
 #include "styling/styles/mind_map_style.h"
 #include "styling/styles/node_group_style.h"
@@ -113,10 +114,8 @@ std::string TMvnxMindMapWriter::Write() {
   WriteTopics(*mindmap.AddElement("topics"));
   WriteCrossLinks(*mindmap.AddElement("relations"));
   WriteGroups(mindmap);
-  TStyleSheetCatalogue& catalogue = StyleSheetCatalogue();
-  if (const int index = map.StyleSheetKey().empty() ? -1 : catalogue.StyleSheetIndex(map.StyleSheetKey()); index >= 0)
-    if (auto* custom = dynamic_cast<const TCustomStyleSheet*>(&catalogue.StyleSheet(index)))
-      WriteCustomStyleSheet(*custom, *mindmap.AddElement("stylesheet"));
+  if (auto* custom = dynamic_cast<const TCustomStyleSheet*>(FindDocumentStyleSheet(map, map.StyleSheetKey())))
+    WriteCustomStyleSheet(*custom, *mindmap.AddElement("stylesheet"));
   return TXMLFiler::SaveToText(*m_document);
 }
 

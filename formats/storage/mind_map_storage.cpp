@@ -99,6 +99,9 @@ std::string TMindMapStorage::GetName() const {
 void TMindMapStorage::SaveCopyAs(const std::filesystem::path& targetPath) {
   std::error_code ec;
   std::filesystem::copy_file(m_path, targetPath, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec)
+    throw EOWToolsException("Cannot save a copy of \"" + m_path.filename().string() + "\" as \"" +
+                            targetPath.string() + "\": " + ec.message());
 }
 
 const std::string& TMindMapStorage::GetContent() const {
@@ -273,18 +276,34 @@ void TViewerMindMapStorage::LoadImport() {
 }
 
 IImageSurface TViewerMindMapStorage::LoadFullImage(std::string_view name) const {
-  if (!m_isArchive || name.empty()) return {};
+  if (name.empty()) throw EOWToolsException("Cannot open ImageHash");
+  const auto fail = [&](const std::string& reason) {
+    return EOWToolsException("Cannot open the picture \"" + std::string(name) + "\" of \"" +
+                             GetPath().filename().string() + "\": " + reason);
+  };
+  if (!m_isArchive) throw fail("the document is no archive and keeps no pictures");
   try {
     TZipArchive zip(GetPath());
     for (std::uint64_t i = 0; i < zip.EntryCount(); ++i) {
       const TZipEntryInfo entry = zip.Entry(i);
       const std::string pictureName = PictureNameOfEntry(entry.name);
       if (pictureName.empty() || !SameText(pictureName, name)) continue;
-      return DecodePicture(zip.Read(entry, kPictureLimits));
+      const TDecodedPicture decoded = DecodePngPicture(zip.Read(entry, kPictureLimits));
+      switch (decoded.status) {
+        case TPictureDecodeStatus::Decoded:
+          return decoded.surface;
+        case TPictureDecodeStatus::NotPng:
+          throw fail("the entry \"" + entry.name + "\" is no PNG picture");
+        case TPictureDecodeStatus::TooLarge:
+          throw fail("the picture \"" + entry.name + "\" is empty or larger than 64 megapixels");
+        case TPictureDecodeStatus::DecodeFailed:
+          throw fail("the picture \"" + entry.name + "\" is damaged");
+      }
     }
-  } catch (const EOWToolsException&) {
+  } catch (const EZipError& e) {
+    throw fail(e.what());
   }
-  return {};
+  throw fail("the document has no such picture");
 }
 
 // ---------------------------------------------------------------- providers

@@ -47,7 +47,8 @@ class TMindMapStorage {
   virtual std::string GetName() const;
   virtual void Unload() { m_loaded = false; }
   virtual bool IsRemote() const { return false; }
-  // Copies the file byte for byte; a failure is swallowed (the copy is a convenience).
+  // Copies the file byte for byte, replacing the target. Raises EOWToolsException naming the
+  // target and the reason when the copy cannot be made.
   virtual void SaveCopyAs(const std::filesystem::path& targetPath);
   // The native XML text.
   virtual const std::string& GetContent() const;
@@ -107,8 +108,9 @@ class TViewerMindMapStorage final : public TMindMapStorage {
   // For an import decoded in its declared encoding (see DecodeImportFile): that encoding.
   const std::string& DecodedAs() const { return m_decodedAs; }
 
-  // The full-size picture of the archive entry images/<name>.png; none when the file is not an
-  // archive, the entry does not exist or cannot be read or decoded.
+  // The full-size picture of the archive entry images/<name>.png (name in any case). Raises
+  // EOWToolsException saying why there is none: no name ("Cannot open ImageHash"), the file is
+  // no archive, has no such entry, or the entry cannot be read or decoded.
   IImageSurface LoadFullImage(std::string_view name) const;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/update_scope.h"
 #include "model/mind_map.h"
 #include "render/images/image_store.h"
 #include "render/images/picture_decoding.h"
@@ -154,7 +155,7 @@ bool UpdatePictureSize(TMindMapImage& picture) {
 }
 
 void UpdatePictureSizes(TMindMap& map) {
-  map.BeginUpdate();
+  const TUpdateScope update(map);
   auto updateAttached = [](TCompositeElement& owner) {
     for (int i = 0; i < owner.AttachedCount(); ++i)
       if (TContainedElement& e = owner.AttachedElements(i); e.ElementKind() == TElementKind::Picture)
@@ -165,7 +166,6 @@ void UpdatePictureSizes(TMindMap& map) {
     updateAttached(topic->ParentRelation());
   }
   for (const auto& link : map.CrossLinks()) updateAttached(*link);
-  map.EndUpdate();
 }
 
 }  // namespace mv

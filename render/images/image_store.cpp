@@ -1,10 +1,14 @@
 #include "render/images/image_store.h"
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "base/ascii_text.h"
+#include "base/exceptions.h"
+#include "base/update_scope.h"
+#include "model/map_services.h"
 #include "model/mind_map.h"
 #include "render/images/icon_pictures.h"
 #include "render/images/picture_decoding.h"
@@ -15,9 +19,16 @@ namespace {
 
 constexpr std::string_view kStockIconPrefix = ".icon:";
 
-std::unordered_map<const TMindMap*, TMapImageStoreBinding*>& Bindings() {
-  static std::unordered_map<const TMindMap*, TMapImageStoreBinding*> bindings;
-  return bindings;
+// Which store each document shows. A worker thread binds the next document while the window thread
+// looks up the current one, so the table is guarded; a binding itself belongs to one thread.
+struct TBindingTable {
+  std::mutex lock;
+  std::unordered_map<const TMindMap*, TMapImageStoreBinding*> bindings;
+};
+
+TBindingTable& Bindings() {
+  static TBindingTable table;
+  return table;
 }
 
 // Calls visit(element) for every element attached to a topic, a parent relation or a cross link.
@@ -153,11 +164,12 @@ bool TViewerImageStore::AddPicture(const std::string& name, std::string_view png
 }
 
 bool TViewerImageStore::DrawToBitmap(const std::string& name, IImageSurface& bitmap) {
+  const IImageSurface picture = Find(name);
+  const int width = PixelWidth(picture);
+  const int height = PixelHeight(picture);
+  if (width <= 0 || height <= 0)
+    throw EOWToolsException("Cannot draw the picture \"" + name + "\": the document has no such picture");
   try {
-    const IImageSurface picture = Find(name);
-    const int width = PixelWidth(picture);
-    const int height = PixelHeight(picture);
-    if (width <= 0 || height <= 0) return false;
     IImageSurface target = IImageSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     CheckCairoStatus(cairo_surface_status(target.get()));
     ICairoContext cr = ICairoContext::Adopt(cairo_create(target.get()));
@@ -168,8 +180,8 @@ bool TViewerImageStore::DrawToBitmap(const std::string& name, IImageSurface& bit
     cairo_surface_flush(target.get());
     bitmap = std::move(target);
     return true;
-  } catch (...) {
-    return false;
+  } catch (const ECairoException& e) {
+    throw EOWToolsException("Cannot draw the picture \"" + name + "\": " + e.what());
   }
 }
 
@@ -184,16 +196,20 @@ TMapImageStoreBinding::TMapImageStoreBinding(TMindMap& map, TCustomImageStore& s
     : m_map(map),
       m_store(store),
       m_observer(store, [this](TCustomImageStore&, const std::string& name, TImageChangeKind) { StoreChanged(name); }) {
-  Bindings()[&map] = this;
+  TBindingTable& table = Bindings();
+  const std::lock_guard guard(table.lock);
+  table.bindings[&map] = this;
 }
 
 TMapImageStoreBinding::~TMapImageStoreBinding() {
-  auto it = Bindings().find(&m_map);
-  if (it != Bindings().end() && it->second == this) Bindings().erase(it);
+  TBindingTable& table = Bindings();
+  const std::lock_guard guard(table.lock);
+  auto it = table.bindings.find(&m_map);
+  if (it != table.bindings.end() && it->second == this) table.bindings.erase(it);
 }
 
 void TMapImageStoreBinding::StoreChanged(const std::string& name) {
-  m_map.BeginUpdate();
+  const TUpdateScope update(m_map);
   for (const auto& topic : m_map.Topics()) {
     const TNodeIcon* icon = topic->Icon();
     const TEmbeddedImage* embedded = topic->EmbeddedImage();
@@ -208,13 +224,14 @@ void TMapImageStoreBinding::StoreChanged(const std::string& name) {
     if (picture.Name() == name || picture.Thumbnail() == name) UpdatePictureSize(picture);
   });
   m_map.Changed(mcfElements);
-  m_map.EndUpdate();
 }
 
 TCustomImageStore& DocumentImageStore(const TMindMap* map) {
   if (map) {
-    auto it = Bindings().find(map);
-    if (it != Bindings().end()) return it->second->Store();
+    TBindingTable& table = Bindings();
+    const std::lock_guard guard(table.lock);
+    auto it = table.bindings.find(map);
+    if (it != table.bindings.end()) return it->second->Store();
   }
   return EmptyImageStore();
 }
@@ -232,6 +249,10 @@ std::vector<std::string> CollectMapImageNames(const TMindMap& map) {
 
 void PurgeUnusedPictures(const TMindMap& map) {
   DocumentImageStore(&map).PurgeUnused(CollectMapImageNames(map));
+}
+
+void RegisterPictureServices() {
+  MapServices().purgeUnusedPictures = [](TMindMap& map) { PurgeUnusedPictures(map); };
 }
 
 }  // namespace mv

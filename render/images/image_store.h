@@ -58,8 +58,9 @@ class TCustomImageStore : public TNamedPngSurfaceCache {
   virtual void RemoveImage(const std::string& name);
   // Drops every cached picture, silently.
   virtual void ClearImages();
-  // Draws the cached picture into a new 24-bit image surface of its pixel size; false when the
-  // store cannot (the base never can).
+  // Draws the cached picture into a new 24-bit image surface of its pixel size: true. False when
+  // the store draws no pictures (the base); a store that does raises EOWToolsException naming the
+  // picture when it cannot (not cached, or the drawing failed).
   virtual bool DrawToBitmap(const std::string& name, IImageSurface& bitmap);
 
   // Drops, from the last entry to the first, every picture that nothing but the store holds.
@@ -133,5 +134,7 @@ TCustomImageStore& DocumentImageStore(const TMindMap* map);
 std::vector<std::string> CollectMapImageNames(const TMindMap& map);
 // Drops the pictures of the map's store that no element names and nothing else holds.
 void PurgeUnusedPictures(const TMindMap& map);
+// Registers PurgeUnusedPictures as the map service that runs after a document was read.
+void RegisterPictureServices();
 
 }  // namespace mv

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/rounding.h"
+#include "base/update_scope.h"
 #include "styling/manager/style_manager.h"
 
 namespace mv {
@@ -13,11 +15,6 @@ constexpr std::string_view kLineProbe = "Wyg";
 // Sizes are limited to what a pango size can hold; the largest is far beyond any real font.
 constexpr double kMaxPoints = 10000;
 
-// Rounds halves to even.
-double RoundEven(double value) {
-  return std::nearbyint(value);
-}
-
 }  // namespace
 
 TPangoMindNodeStyleData::TPangoMindNodeStyleData(TStyleManager* manager) : m_manager(manager) {
@@ -27,34 +24,30 @@ TPangoMindNodeStyleData::TPangoMindNodeStyleData(TStyleManager* manager) : m_man
 TPangoMindNodeStyleData::~TPangoMindNodeStyleData() = default;
 
 void TPangoMindNodeStyleData::SetFontName(std::string_view name) {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_font.name = name;
-  EndUpdate();
 }
 
 void TPangoMindNodeStyleData::SetFontSize(double points) {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_fontSize = points;
-  m_font.size = std::isfinite(points) ? static_cast<int>(RoundEven(std::clamp(points, -kMaxPoints, kMaxPoints))) : 0;
-  EndUpdate();
+  m_font.size =
+      std::isfinite(points) ? static_cast<int>(RoundHalfEven(std::clamp(points, -kMaxPoints, kMaxPoints))) : 0;
 }
 
 void TPangoMindNodeStyleData::SetBold(bool bold) {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_font.style.bold = bold;
-  EndUpdate();
 }
 
 void TPangoMindNodeStyleData::SetItalic(bool italic) {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_font.style.italic = italic;
-  EndUpdate();
 }
 
 void TPangoMindNodeStyleData::SetFontStyle(const TFontStyleFlags& style) {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_font.style = style;
-  EndUpdate();
 }
 
 void TPangoMindNodeStyleData::EndUpdate() {
@@ -72,7 +65,7 @@ void TPangoMindNodeStyleData::FontChanged() {
   pango_font_description_set_family(description.get(), m_font.name.c_str());
   const double points = std::isfinite(m_fontSize) ? std::clamp(m_fontSize, 0.0, kMaxPoints) : 0.0;
   pango_font_description_set_size(description.get(),
-                                  static_cast<gint>(RoundEven(points * PANGO_SCALE * measurer.PangoSizeFactor())));
+                                  static_cast<gint>(RoundHalfEven(points * PANGO_SCALE * measurer.PangoSizeFactor())));
   pango_font_description_set_weight(description.get(), m_font.style.bold ? PANGO_WEIGHT_SEMIBOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(description.get(), m_font.style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   m_description = std::move(description);
@@ -93,11 +86,10 @@ void TPangoMindNodeStyleData::Changed() {
 
 void SetupCustomFont(TPangoMindNodeStyleData& scratch, const TPangoMindNodeStyleData& role,
                      const TFontStyleFlags& style, double fontScale) {
-  scratch.BeginUpdate();
+  TUpdateScope scope(scratch);
   scratch.SetFontName(role.FontName());
   scratch.SetFontStyle(style);
-  scratch.SetFontSize(RoundEven(fontScale * 10));
-  scratch.EndUpdate();
+  scratch.SetFontSize(RoundHalfEven(fontScale * 10));
 }
 
 }  // namespace mv

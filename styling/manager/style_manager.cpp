@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/update_scope.h"
 #include "styling/manager/text_measure_context.h"
 
 namespace mv {
@@ -65,11 +66,10 @@ TStyleManager::TStyleManager(std::string defaultFontName) : m_defaultFontName(st
   for (const TRoleDefaults& r : {TRoleDefaults{m_labelData, 9, false}, TRoleDefaults{m_centralThemeData, 15, true},
                                  TRoleDefaults{m_mainBranchData, 12, true}, TRoleDefaults{m_subBranchData, 10, false},
                                  TRoleDefaults{m_textData, 10, false}, TRoleDefaults{m_outlineData, 9, true}}) {
-    r.role.BeginUpdate();
+    TUpdateScope scope(r.role);
     r.role.SetFontName(m_defaultFontName);
     r.role.SetFontSize(r.size);
     r.role.SetBold(r.bold);
-    r.role.EndUpdate();
   }
   m_centralThemeData.SetDefaultBorderWidth(2.5);
   m_mainBranchData.SetDefaultBorderWidth(1.5);
@@ -127,14 +127,13 @@ void TStyleManager::LoadFonts(const ISettingsStore& store) {
   for (const TStoredRole& stored : kStoredRoles) {
     TPangoMindNodeStyleData& role = (this->*stored.role)();
     const std::string key = RoleKey(stored.name);
-    role.BeginUpdate();
+    TUpdateScope scope(role);
     if (auto name = store.ReadString(key, kFontName)) role.SetFontName(*name);
     if (auto text = store.ReadString(key, kFontSize)) {
       if (auto size = ParseFontSize(*text)) role.SetFontSize(*size);
     }
     if (auto bold = store.ReadBool(key, kBoldFont)) role.SetBold(*bold);
     if (auto italic = store.ReadBool(key, kItalicFont)) role.SetItalic(*italic);
-    role.EndUpdate();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/exceptions.h"
+#include "base/rounding.h"
 #include "embedded_resources.h"
 #include "text/core/word_scanner.h"
 
@@ -83,12 +84,8 @@ std::uint32_t RoundedMean(std::uint64_t sum, std::uint64_t count) {
 }
 
 // Nearest integer, halves to the even neighbour.
-int RoundHalfEven(double x) {
-  const double lower = std::floor(x);
-  const double diff = x - lower;
-  double r = lower;
-  if (diff > 0.5 || (diff == 0.5 && std::fmod(lower, 2.0) != 0)) r = lower + 1;
-  return static_cast<int>(r);
+int RoundToInt(double x) {
+  return static_cast<int>(RoundHalfEven(x));
 }
 
 }  // namespace
@@ -198,10 +195,10 @@ std::optional<TPatternStretch> PatternStretchRect(int pictureWidth, int pictureH
   result.scale = std::max(areaWidth / w, areaHeight / h);
   const double scaledWidth = w * result.scale;
   const double scaledHeight = h * result.scale;
-  result.left = -RoundHalfEven((scaledWidth - areaWidth) / 2);
-  result.top = -RoundHalfEven((scaledHeight - areaHeight) / 2);
-  result.right = RoundHalfEven(scaledWidth + result.left);
-  result.bottom = RoundHalfEven(scaledHeight + result.top);
+  result.left = -RoundToInt((scaledWidth - areaWidth) / 2);
+  result.top = -RoundToInt((scaledHeight - areaHeight) / 2);
+  result.right = RoundToInt(scaledWidth + result.left);
+  result.bottom = RoundToInt(scaledHeight + result.top);
   return result;
 }
 

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/derived_color.h"
 #include "base/types.h"
 
 namespace mv {
 
 class TBackgroundPattern;
-
-// Darkens a color in the HLS model (0..240 scale): the stroke that goes with a palette fill.
-TColor DeriveStrokeColor(TColor color);
 
 // The three palette colors a topic is drawn with unless its style chain gives its own.
 struct TPaletteColors {

@@ -6,13 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/update_scope.h"
 #include "formats/xml/dictionary.h"
 #include "styling/patterns/pattern_manager.h"
-#include "styling/sheets/style_xml.h"
+#include "styling/sheets/style_elements.h"
 
 namespace mv {
-
-using namespace sheet_xml;
 
 namespace {
 
@@ -64,8 +63,8 @@ bool SplitThree(std::string_view text, char separator, std::int32_t (&out)[3]) {
 // one item per "level". Returns true when the element has "levels".
 template <typename Leveled, typename Read>
 bool ReadLeveled(const TXMLElement& element, Leveled& leveled, Read read) {
-  const TXMLElement* levels = element.FindChild("levels");
-  if (levels == nullptr || levels->Kind() != TXMLNodeKind::xnElement) {
+  const TXMLElement* levels = element.ChildElement("levels");
+  if (levels == nullptr) {
     read(element, leveled.Item(0));
     return false;
   }
@@ -83,18 +82,13 @@ bool ReadLeveled(const TXMLElement& element, Leveled& leveled, Read read) {
 // Item 0's assigned values as attributes, and every item under "levels" when there are several.
 template <typename Leveled, typename Write>
 void WriteLeveled(TXMLElement& element, const Leveled& leveled, Write write) {
-  if (leveled.Item(0).HasAssignedValues()) write(element, leveled.Item(0));
+  if (leveled.Item(0).HasAssignedValues()) write(leveled.Item(0), element);
   if (leveled.LevelCount() <= 1) return;
   TXMLElement* levels = element.AddElement("levels");
   for (int i = 0; i < leveled.LevelCount(); ++i) {
     TXMLElement* level = levels->AddElement("level");
-    if (leveled.Item(i).HasAssignedValues()) write(*level, leveled.Item(i));
+    if (leveled.Item(i).HasAssignedValues()) write(leveled.Item(i), *level);
   }
-}
-
-const TXMLElement* ChildElement(const TXMLElement& parent, std::string_view name) {
-  const TXMLElement* child = parent.FindChild(name);
-  return child != nullptr && child->Kind() == TXMLNodeKind::xnElement ? child : nullptr;
 }
 
 void ReadGeneral(const TXMLElement& general, TCustomStyleSheet& sheet) {
@@ -113,32 +107,31 @@ void ReadGeneral(const TXMLElement& general, TCustomStyleSheet& sheet) {
   TRelationLineStyle line{};
   if (a.HasName("penstyle") && FromPersistedName(a.GetString("penstyle"), line)) sheet.SetLineStyle(line);
   scheme.SetBackgroundPattern(FindPattern(a.GetString("background-pattern")));
-  TColor color;
-  if (ReadColorElement(general, "bkgnd-color", color)) scheme.SetBackgroundColor(color);
-  if (ReadColorElement(general, "font-color", color)) scheme.SetFontColor(color);
+  if (auto color = ReadColor(general, "bkgnd-color")) scheme.SetBackgroundColor(*color);
+  if (auto color = ReadColor(general, "font-color")) scheme.SetFontColor(*color);
 }
 
 void ReadStyle(const TXMLElement& style, TCustomStyleSheet& sheet) {
   bool hasLevels = style.Attributes().GetBoolean("has-levels", false);
-  if (const TXMLElement* mindmap = ChildElement(style, "mindmap")) ReadMindMapStyleValues(*mindmap, sheet);
+  if (const TXMLElement* mindmap = style.ChildElement("mindmap")) ReadMindMapValues(*mindmap, sheet);
 
   sheet.NodeStyle().Reset();
-  if (const TXMLElement* topics = ChildElement(style, "topics")) {
+  if (const TXMLElement* topics = style.ChildElement("topics")) {
     if (ReadLeveled(*topics, sheet.NodeStyle(), &ReadNodeStyle)) hasLevels = true;
   }
-  const TXMLElement* relations = ChildElement(style, "relations");
+  const TXMLElement* relations = style.ChildElement("relations");
   sheet.CrossLinkStyle().SetValueAssigned(rsvAll, false);
   if (relations != nullptr) {
-    if (const TXMLElement* crossLinks = ChildElement(*relations, "cross-links"))
+    if (const TXMLElement* crossLinks = relations->ChildElement("cross-links"))
       ReadRelationStyle(*crossLinks, sheet.CrossLinkStyle());
   }
   sheet.RelationStyle().Reset();
   if (relations != nullptr) {
-    if (const TXMLElement* hierarchy = ChildElement(*relations, "hierarchical-relations"))
+    if (const TXMLElement* hierarchy = relations->ChildElement("hierarchical-relations"))
       ReadLeveled(*hierarchy, sheet.RelationStyle(), &ReadRelationStyle);
   }
   sheet.TextStyle().SetValueAssigned(tsvAll, false);
-  if (const TXMLElement* texts = ChildElement(style, "texts")) ReadTextStyle(*texts, sheet.TextStyle());
+  if (const TXMLElement* texts = style.ChildElement("texts")) ReadTextStyle(*texts, sheet.TextStyle());
   // Sheets from before levels existed could not set fonts; what they say about fonts is ignored.
   if (!hasLevels) {
     sheet.NodeStyle().Item(0).SetValueAssigned(nsvFont, false);
@@ -149,11 +142,9 @@ void ReadStyle(const TXMLElement& style, TCustomStyleSheet& sheet) {
 void ReadPalette(const TXMLElement& palette, TCustomColorScheme& scheme) {
   for (const TXMLElement* item : palette.ChildNodes()) {
     if (!item->IsElement("item")) continue;
-    TColor fill;
-    if (!ReadColorElement(*item, "fill-color", fill)) continue;
-    TColor stroke;
-    if (!ReadColorElement(*item, "stroke-color", stroke)) stroke = DeriveStrokeColor(fill);
-    scheme.AddEntry(fill, stroke);
+    const std::optional<TColor> fill = ReadColor(*item, "fill-color");
+    if (!fill) continue;
+    scheme.AddEntry(*fill, ReadColor(*item, "stroke-color").value_or(DeriveStrokeColor(*fill)));
   }
 }
 
@@ -193,17 +184,15 @@ std::optional<double> ParseStyleSheetTimestamp(std::string_view text) {
   return dayPart >= 0 ? dayPart + timePart : dayPart - timePart;
 }
 
-TStyleSheet& ReadCustomStyleSheet(const TXMLElement& element, TStyleSheetCatalogue& catalogue) {
-  auto sheet = std::make_unique<TCustomStyleSheet>(&catalogue);
-  sheet->BeginUpdate();
-  if (const TXMLElement* general = ChildElement(element, "general")) ReadGeneral(*general, *sheet);
-  if (const TXMLElement* style = ChildElement(element, "style")) ReadStyle(*style, *sheet);
-  if (const TXMLElement* palette = ChildElement(element, "palette")) ReadPalette(*palette, sheet->CustomColorScheme());
-  sheet->EndUpdate();
-
-  const int existing = catalogue.StyleSheetIndex(sheet->Key());
-  if (existing >= 0) return catalogue.StyleSheet(existing);
-  return catalogue.RegisterStyleSheet(std::move(sheet));
+std::unique_ptr<TCustomStyleSheet> ReadCustomStyleSheet(const TXMLElement& element) {
+  auto sheet = std::make_unique<TCustomStyleSheet>();
+  {
+    TUpdateScope scope(*sheet);
+    if (const TXMLElement* general = element.ChildElement("general")) ReadGeneral(*general, *sheet);
+    if (const TXMLElement* style = element.ChildElement("style")) ReadStyle(*style, *sheet);
+    if (const TXMLElement* palette = element.ChildElement("palette")) ReadPalette(*palette, sheet->CustomColorScheme());
+  }
+  return sheet;
 }
 
 void WriteCustomStyleSheet(const TCustomStyleSheet& sheet, TXMLElement& element) {
@@ -214,14 +203,14 @@ void WriteCustomStyleSheet(const TCustomStyleSheet& sheet, TXMLElement& element)
   g.AddString("description", sheet.Key());
   if (sheet.Timestamp() > 0) g.AddString("timestamp", FormatStyleSheetTimestamp(sheet.Timestamp()));
   if (scheme.LevelBased()) g.AddBoolean("levelbased", true);
-  WriteColorElement(*general, "bkgnd-color", scheme.BackgroundColor());
+  WriteColor(*general, "bkgnd-color", scheme.BackgroundColor());
   if (const TBackgroundPattern* pattern = scheme.BackgroundPattern())
     g.AddString("background-pattern", pattern->Name());
-  WriteColorElement(*general, "font-color", scheme.FontColor());
+  WriteColor(*general, "font-color", scheme.FontColor());
 
   TXMLElement* style = element.AddElement("style");
   style->Attributes().AddBoolean("has-levels", true);
-  if (sheet.AssignedValues() != 0) WriteMindMapStyleValues(*style->AddElement("mindmap"), sheet);
+  if (sheet.AssignedValues() != 0) WriteMindMapValues(sheet, *style->AddElement("mindmap"));
 
   const TLeveledNodeStyle& topics = sheet.NodeStyle();
   if (topics.Item(0).HasAssignedValues() || topics.LevelCount() > 1)
@@ -229,18 +218,18 @@ void WriteCustomStyleSheet(const TCustomStyleSheet& sheet, TXMLElement& element)
 
   TXMLElement* relations = style->AddElement("relations");
   if (sheet.CrossLinkStyle().HasAssignedValues())
-    WriteRelationStyle(*relations->AddElement("cross-links"), sheet.CrossLinkStyle());
+    WriteRelationStyle(sheet.CrossLinkStyle(), *relations->AddElement("cross-links"));
   WriteLeveled(*relations->AddElement("hierarchical-relations"), sheet.RelationStyle(), &WriteRelationStyle);
 
-  if (sheet.TextStyle().HasAssignedValues()) WriteTextStyle(*style->AddElement("texts"), sheet.TextStyle());
+  if (sheet.TextStyle().HasAssignedValues()) WriteTextStyle(sheet.TextStyle(), *style->AddElement("texts"));
 
   TXMLElement* palette = element.AddElement("palette");
   const auto& fills = scheme.Fills();
   const auto& strokes = scheme.Strokes();
   for (std::size_t i = 0; i < fills.size(); ++i) {
     TXMLElement* item = palette->AddElement("item");
-    WriteColorElement(*item, "fill-color", fills[i]);
-    if (i < strokes.size()) WriteColorElement(*item, "stroke-color", strokes[i]);
+    WriteColor(*item, "fill-color", fills[i]);
+    if (i < strokes.size()) WriteColor(*item, "stroke-color", strokes[i]);
   }
 }
 

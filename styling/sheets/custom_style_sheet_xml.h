@@ -1,6 +1,7 @@
 #pragma once
 // Style sheets carried inside documents: the "stylesheet" element with its "general", "style" and
 // "palette" children.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,9 @@
 
 namespace mv {
 
-// Reads a custom sheet from a "stylesheet" element. When the catalogue already has a sheet with
-// the sheet's key, that sheet is returned and the new one discarded; otherwise the new sheet is
-// registered and returned. Exceptions pass on; the half-read sheet is discarded then.
-TStyleSheet& ReadCustomStyleSheet(const TXMLElement& element, TStyleSheetCatalogue& catalogue);
+// Reads a custom sheet from a "stylesheet" element. The caller owns it: a document keeps the sheet
+// it carries (TMindMap::SetCustomStyleSheet). Exceptions pass on; the half-read sheet is gone then.
+std::unique_ptr<TCustomStyleSheet> ReadCustomStyleSheet(const TXMLElement& element);
 
 // Fills a "stylesheet" element from a custom sheet (the caller writes only custom sheets).
 void WriteCustomStyleSheet(const TCustomStyleSheet& sheet, TXMLElement& element);

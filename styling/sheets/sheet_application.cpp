@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
@@ -103,19 +104,28 @@ void ApplyToSubtree(TStyleSheet& sheet, TMindMapNode& topic) {
   ApplyToTree(sheet, topic, topic.Level());
 }
 
-TStyleSheet* DocumentStyleSheet(TStyleSheetCatalogue& catalogue, const TMindMap& map) {
-  const int index = map.StyleSheetKey().empty() ? -1 : catalogue.StyleSheetIndex(map.StyleSheetKey());
-  return index >= 0 ? &catalogue.StyleSheet(index) : catalogue.CurrentStyleSheet();
+TStyleSheet* FindDocumentStyleSheet(const TMindMap& map, std::string_view key, const TStyleSheetCatalogue& catalogue) {
+  if (key.empty()) return nullptr;
+  if (map.CustomStyleSheet() != nullptr && AsciiSameText(map.CustomStyleSheetKey(), key))
+    if (auto* own = dynamic_cast<TStyleSheet*>(map.CustomStyleSheet())) return own;
+  const int index = catalogue.StyleSheetIndex(key);
+  return index >= 0 ? &catalogue.StyleSheet(index) : nullptr;
+}
+
+TStyleSheet* DocumentStyleSheet(const TMindMap& map, TStyleSheetCatalogue& catalogue) {
+  if (TStyleSheet* sheet = FindDocumentStyleSheet(map, map.StyleSheetKey(), catalogue)) return sheet;
+  return catalogue.CurrentStyleSheet();
 }
 
 void RegisterStyleSheetService(TStyleSheetCatalogue& catalogue) {
   MapServices().applyStyleSheet = [&catalogue](TMindMap& map, std::string_view key) {
-    TStyleSheet* sheet = key.empty() ? catalogue.CurrentStyleSheet() : catalogue.FindStyleSheet(key);
+    TStyleSheet* sheet = key.empty() ? catalogue.CurrentStyleSheet() : FindDocumentStyleSheet(map, key, catalogue);
+    if (sheet == nullptr && !key.empty()) sheet = catalogue.FindStyleSheet(key);
     if (sheet != nullptr) ApplyStyleSheet(*sheet, map);
   };
   MapServices().reapplyStyleSheet = [&catalogue](TMindMapNode& topic) {
     if (TMindMap* map = topic.Map())
-      if (TStyleSheet* sheet = DocumentStyleSheet(catalogue, *map)) ApplyToSubtree(*sheet, topic);
+      if (TStyleSheet* sheet = DocumentStyleSheet(*map, catalogue)) ApplyToSubtree(*sheet, topic);
   };
 }
 

@@ -2,6 +2,8 @@
 // Applying a style sheet to a document: the document's copy of the sheet, the palette colors of
 // every topic and the style levels of topics and their parent relations. Kept apart from the
 // catalogue so that the sheets themselves do not depend on the document model.
+#include <string_view>
+
 #include "styling/sheets/style_catalogue.h"
 
 namespace mv {
@@ -21,12 +23,18 @@ void ApplyToTopic(TStyleSheet& sheet, TMindMapNode& topic);
 // topic's level or parent).
 void ApplyToSubtree(TStyleSheet& sheet, TMindMapNode& topic);
 
-// The sheet a document uses: the one of its key, else the catalogue's current sheet.
-TStyleSheet* DocumentStyleSheet(TStyleSheetCatalogue& catalogue, const TMindMap& map);
+// The sheet a document means by a key: the custom sheet it carries when the key is that sheet's
+// (ASCII letters without case), else the catalogue's sheet of the key; nullptr for an empty key
+// or when neither has one.
+TStyleSheet* FindDocumentStyleSheet(const TMindMap& map, std::string_view key,
+                                    const TStyleSheetCatalogue& catalogue = StyleSheetCatalogue());
+// The sheet a document uses: the one of its own key, else the catalogue's current sheet.
+TStyleSheet* DocumentStyleSheet(const TMindMap& map, TStyleSheetCatalogue& catalogue = StyleSheetCatalogue());
 
-// Lets documents reach the catalogue: their sheet-by-key requests apply the catalogue's sheet for
-// the key (an empty key means its current sheet), and a topic moved to another parent gets its
-// document's sheet again on its whole branch.
+// Lets documents reach the style sheets: their sheet-by-key requests apply the document's sheet
+// for the key (FindDocumentStyleSheet), else the catalogue's first sheet; an empty key means the
+// catalogue's current sheet. A topic moved to another parent gets its document's sheet again on
+// its whole branch.
 void RegisterStyleSheetService(TStyleSheetCatalogue& catalogue);
 
 }  // namespace mv

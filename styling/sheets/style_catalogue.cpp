@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/exceptions.h"
+
 namespace mv {
 
 namespace {
@@ -15,6 +17,10 @@ bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+void CheckWritable(bool readOnly) {
+  if (readOnly) throw EOWToolsException("The style sheet catalogue takes no more sheets");
+}
+
 // Older documents name the chart sheet with a doubled prefix.
 constexpr std::string_view kOldChartKey = "system.system.basic-chart";
 constexpr std::string_view kChartKey = "system.basic-chart";
@@ -24,11 +30,13 @@ constexpr std::string_view kChartKey = "system.basic-chart";
 TStyleSheetCatalogue::~TStyleSheetCatalogue() = default;
 
 TColorScheme& TStyleSheetCatalogue::RegisterColorScheme(std::unique_ptr<TColorScheme> scheme) {
+  CheckWritable(m_readOnly);
   m_schemes.push_back(std::move(scheme));
   return *m_schemes.back();
 }
 
 TStyleSheet& TStyleSheetCatalogue::RegisterStyleSheet(std::unique_ptr<TStyleSheet> sheet) {
+  CheckWritable(m_readOnly);
   m_sheets.push_back(std::move(sheet));
   TStyleSheet& added = *m_sheets.back();
   // Observers may unregister while being told; walk a copy.
@@ -141,6 +149,7 @@ void RegisterBuiltInStyles(TStyleSheetCatalogue& catalogue, const TDisplayNameTr
   add(std::make_unique<TSoftColorsLeftRightStyle>(c), "style_soft_colors_left_right", "Soft Colors Left-Right");
 
   catalogue.SetCurrentStyleSheet("system.bright-palette");
+  catalogue.MakeReadOnly();
 }
 
 }  // namespace mv

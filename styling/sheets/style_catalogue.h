@@ -1,6 +1,8 @@
 #pragma once
 // The catalogue of color schemes and style sheets: both owned, in registration order, plus the
-// current sheet. The style manager owns the process-wide one; tests make their own.
+// current sheet. The style manager owns the process-wide one; tests make their own. Once the
+// built-in sheets are registered the catalogue takes no more: sheets carried in documents belong
+// to their documents (TMindMap::SetCustomStyleSheet), so that no document changes another.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,9 +29,13 @@ class TStyleSheetCatalogue {
   TStyleSheetCatalogue& operator=(const TStyleSheetCatalogue&) = delete;
   ~TStyleSheetCatalogue();
 
+  // Both raise EOWToolsException once the catalogue is read-only.
   TColorScheme& RegisterColorScheme(std::unique_ptr<TColorScheme> scheme);
   // Appends the sheet and tells the observers.
   TStyleSheet& RegisterStyleSheet(std::unique_ptr<TStyleSheet> sheet);
+  // From now on no scheme or sheet joins; choosing the current sheet stays possible.
+  void MakeReadOnly() { m_readOnly = true; }
+  bool IsReadOnly() const { return m_readOnly; }
 
   // The first scheme whose name equals name (ASCII letters without case), else the first
   // registered scheme, else nullptr.
@@ -59,6 +65,7 @@ class TStyleSheetCatalogue {
   std::vector<std::unique_ptr<TStyleSheet>> m_sheets;
   TStyleSheet* m_current = nullptr;
   std::vector<IStyleSheetObserver*> m_observers;
+  bool m_readOnly = false;
 };
 
 // The process-wide catalogue (empty until RegisterBuiltInStyles runs).
@@ -68,8 +75,8 @@ TStyleSheetCatalogue& StyleSheetCatalogue();
 using TDisplayNameTranslator = std::function<std::string(std::string_view key, std::string_view english)>;
 
 // Creates and registers the 27 built-in schemes and the 17 built-in sheets in their fixed order,
-// then makes "system.bright-palette" current. Display names go through translate (English
-// when it is empty).
+// then makes "system.bright-palette" current and the catalogue read-only. Display names go
+// through translate (English when it is empty).
 void RegisterBuiltInStyles(TStyleSheetCatalogue& catalogue, const TDisplayNameTranslator& translate = {});
 
 }  // namespace mv

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/update_scope.h"
 #include "styling/sheets/style_catalogue.h"
 
 namespace mv {
@@ -69,14 +70,8 @@ void SetUpRecipe2(TStyleSheet& sheet) {
 // Runs a level set-up inside one update bracket and tells the observers afterwards.
 template <typename F>
 void Rebuild(TStyleSheet& sheet, F&& setUp) {
-  sheet.BeginUpdate();
-  try {
-    setUp();
-  } catch (...) {
-    sheet.EndUpdate();
-    throw;
-  }
-  sheet.EndUpdate();
+  TUpdateScope scope(sheet);
+  setUp();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/update_scope.h"
+
 namespace mv {
 
 // ---------------------------------------------------------------------------------------------
@@ -161,7 +163,7 @@ void TMindMapStyleBase::SetValueAssignedAt(int position, bool assigned) {
 
 void TMindMapStyleBase::Assign(const TMindMapStyleBase& source) {
   if (&source == this) return;
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_assignedValues = source.m_assignedValues;
   m_connectionStyle = source.GetConnectionStyle();
   m_backgroundColor = source.GetBackgroundColor();
@@ -173,11 +175,10 @@ void TMindMapStyleBase::Assign(const TMindMapStyleBase& source) {
   m_crossLinkStyle->Assign(*source.m_crossLinkStyle);
   m_textStyle->Assign(*source.m_textStyle);
   Changed();
-  EndUpdate();
 }
 
 void TMindMapStyleBase::Reset() {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_assignedValues = 0;
   m_backgroundColor = kDefaultBackgroundColor;
   StorePattern(nullptr);
@@ -190,7 +191,6 @@ void TMindMapStyleBase::Reset() {
   m_textStyle->Reset();
   DeriveCrossLinkStyle();
   Changed();
-  EndUpdate();
 }
 
 void TMindMapStyleBase::DeriveCrossLinkStyle() {

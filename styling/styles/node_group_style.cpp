@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/update_scope.h"
+
 namespace mv {
 
 TNodeGroupStyle::TNodeGroupStyle() = default;
@@ -34,25 +36,23 @@ void TNodeGroupStyle::SetStrokeStyle(TStrokeStyle value) {
 
 void TNodeGroupStyle::Assign(const TNodeGroupStyle& source) {
   if (&source == this) return;
-  BeginUpdate();
+  TUpdateScope scope(*this);
   SetBorderStyle(source.m_borderStyle);
   SetBorderWidth(source.m_borderWidth);
   SetFillColor(source.m_fillColor);
   SetPadding(source.m_padding);
   SetStrokeColor(source.m_strokeColor);
   SetStrokeStyle(source.m_strokeStyle);
-  EndUpdate();
 }
 
 void TNodeGroupStyle::Reset() {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   SetBorderStyle(kDefaultBorderStyle);
   SetBorderWidth(kDefaultBorderWidth);
   SetFillColor(kDefaultFillColor);
   SetPadding(kDefaultPadding);
   SetStrokeColor(kDefaultStrokeColor);
   SetStrokeStyle(kDefaultStrokeStyle);
-  EndUpdate();
 }
 
 }  // namespace mv

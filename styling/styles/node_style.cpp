@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/exceptions.h"
+#include "base/rounding.h"
+#include "base/update_scope.h"
 
 namespace mv {
 
@@ -89,7 +91,7 @@ TFontKey TNodeStyle::FontKey() const {
   TFontKey key;
   key.Alignment = Alignment();
   key.FontAssigned = IsValueAssigned(nsvFont);
-  key.Scale = std::nearbyint(FontScale() * 10.0f);  // default rounding mode: halves to even
+  key.Scale = RoundHalfEven(FontScale() * 10.0f);
   key.Style = FontStyle();
   return key;
 }
@@ -98,7 +100,7 @@ void TNodeStyle::Assign(const TNodeStyleBase& source) {
   const auto* src = dynamic_cast<const TNodeStyle*>(&source);
   if (src == nullptr || src == this) return;
   const int level = src->m_level;
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_assignedValues = src->m_assignedValues;
   m_alignment = src->GetAlignment(level);
   m_borderStyle = src->GetBorderStyle(level);
@@ -112,7 +114,6 @@ void TNodeStyle::Assign(const TNodeStyleBase& source) {
   m_strokeStyle = src->GetStrokeStyle(level);
   m_textColor = src->GetTextColor(level);
   Changed();
-  EndUpdate();
 }
 
 void TNodeStyle::Merge(const TNodeStyle& source) {
@@ -242,12 +243,11 @@ TNodeStyle& TLeveledNodeStyle::Item(int index) const {
 
 void TLeveledNodeStyle::SetLevelCount(int count) {
   if (count <= 0 || count == LevelCount()) return;
-  BeginUpdate();
+  TUpdateScope scope(*this);
   while (LevelCount() > count) m_items.pop_back();
   while (LevelCount() < count) m_items.push_back(NewItem(LevelCount()));
   for (int i = 0; i < count; ++i) m_items[static_cast<std::size_t>(i)]->SetLevel(i);
   Changed();
-  EndUpdate();
 }
 
 TStyleAlignment TLeveledNodeStyle::GetAlignment(int level) const {
@@ -306,17 +306,15 @@ bool TLeveledNodeStyle::HasAssignedValues() const {
 void TLeveledNodeStyle::Assign(const TNodeStyleBase& source) {
   const auto* src = dynamic_cast<const TLeveledNodeStyle*>(&source);
   if (src == nullptr || src == this) return;
-  BeginUpdate();
+  TUpdateScope scope(*this);
   SetLevelCount(src->LevelCount());
   for (int i = 0; i < LevelCount(); ++i) Item(i).Assign(src->Item(i));
-  EndUpdate();
 }
 
 void TLeveledNodeStyle::Reset() {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   SetLevelCount(1);
   m_items.front()->Reset();
-  EndUpdate();
 }
 
 }  // namespace mv

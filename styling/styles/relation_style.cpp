@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/exceptions.h"
+#include "base/update_scope.h"
 
 namespace mv {
 
@@ -84,7 +85,7 @@ void TRelationStyle::Assign(const TRelationStyleBase& source) {
   const auto* src = dynamic_cast<const TRelationStyle*>(&source);
   if (src == nullptr || src == this) return;
   const int level = src->m_level;
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_assignedValues = src->m_assignedValues;
   m_color = src->GetColor(level);
   m_lineStyle = src->GetLineStyle(level);
@@ -93,7 +94,6 @@ void TRelationStyle::Assign(const TRelationStyleBase& source) {
   m_sourceArrow = src->GetSourceArrow(level);
   m_targetArrow = src->GetTargetArrow(level);
   Changed();
-  EndUpdate();
 }
 
 void TRelationStyle::Merge(const TRelationStyle& source) {
@@ -212,12 +212,11 @@ TRelationStyle& TLeveledRelationStyle::Item(int index) const {
 
 void TLeveledRelationStyle::SetLevelCount(int count) {
   if (count <= 0 || count == LevelCount()) return;
-  BeginUpdate();
+  TUpdateScope scope(*this);
   while (LevelCount() > count) m_items.pop_back();
   while (LevelCount() < count) m_items.push_back(NewItem(LevelCount()));
   for (int i = 0; i < count; ++i) m_items[static_cast<std::size_t>(i)]->SetLevel(i);
   Changed();
-  EndUpdate();
 }
 
 TColor TLeveledRelationStyle::GetColor(int level) const {
@@ -261,17 +260,15 @@ bool TLeveledRelationStyle::HasAssignedValues() const {
 void TLeveledRelationStyle::Assign(const TRelationStyleBase& source) {
   const auto* src = dynamic_cast<const TLeveledRelationStyle*>(&source);
   if (src == nullptr || src == this) return;
-  BeginUpdate();
+  TUpdateScope scope(*this);
   SetLevelCount(src->LevelCount());
   for (int i = 0; i < LevelCount(); ++i) Item(i).Assign(src->Item(i));
-  EndUpdate();
 }
 
 void TLeveledRelationStyle::Reset() {
-  BeginUpdate();
+  TUpdateScope scope(*this);
   SetLevelCount(1);
   m_items.front()->Reset();
-  EndUpdate();
 }
 
 }  // namespace mv

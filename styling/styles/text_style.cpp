@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "base/rounding.h"
+#include "base/update_scope.h"
+
 namespace mv {
 
 TTextStyle::TTextStyle(TTextStyle* parentStyle) : m_parentStyle(parentStyle) {}
@@ -50,7 +53,7 @@ TFontKey TTextStyle::FontKey() const {
   TFontKey key;
   key.Alignment = GetAlignment();
   key.FontAssigned = IsValueAssigned(tsvFont);
-  key.Scale = std::nearbyint(GetFontScale() * 10.0f);  // default rounding mode: halves to even
+  key.Scale = RoundHalfEven(GetFontScale() * 10.0f);
   key.Style = GetFontStyle();
   return key;
 }
@@ -103,7 +106,7 @@ void TTextStyle::SetValueAssigned(TTextStyleValues mask, bool assigned) {
 
 void TTextStyle::Assign(const TTextStyle& source) {
   if (&source == this) return;
-  BeginUpdate();
+  TUpdateScope scope(*this);
   m_assignedValues = source.m_assignedValues;
   m_alignment = source.GetAlignment();
   m_callout = source.GetCallout();
@@ -112,7 +115,6 @@ void TTextStyle::Assign(const TTextStyle& source) {
   m_fontStyle = source.GetFontStyle();
   m_textColor = source.GetTextColor();
   Changed();
-  EndUpdate();
 }
 
 void TTextStyle::Merge(const TTextStyle& source) {

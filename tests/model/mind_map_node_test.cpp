@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/derived_color.h"
 #include "model/mind_map.h"
 #include "styling/styles/mind_map_style.h"
 #include "styling/styles/node_style.h"
@@ -128,8 +129,9 @@ TEST(MindMapNode, EffectiveColorsPreferTheStyleOverThePalette) {
   EXPECT_EQ(t.EffectiveFillColor(), RGBColor(1, 2, 3));
   t.ApplyColor(RGBColor(200, 100, 0));
   EXPECT_EQ(t.EffectiveFillColor(), RGBColor(200, 100, 0));
-  // Same hue at half the luminance.
-  EXPECT_EQ(t.EffectiveStrokeColor(), RGBColor(100, 50, 0));
+  // The stroke that palettes derive from a fill: same hue at half the luminance (HLS 0..240).
+  EXPECT_EQ(t.EffectiveStrokeColor(), RGBColor(100, 52, 0));
+  EXPECT_EQ(t.EffectiveStrokeColor(), DeriveStrokeColor(RGBColor(200, 100, 0)));
 }
 
 }  // namespace

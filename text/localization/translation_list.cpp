@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/update_scope.h"
+
 namespace mv {
 namespace {
 
@@ -46,7 +48,7 @@ const TTranslationItem* TTranslationList::Find(std::string_view key) const {
 }
 
 void ParseTranslationTable(std::string_view text, TTranslationList& list) {
-  list.BeginUpdate();
+  const TUpdateScope update(list);
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find_first_of("\r\n", pos);
@@ -61,7 +63,6 @@ void ParseTranslationTable(std::string_view text, TTranslationList& list) {
     if (eq == std::string_view::npos || eq == 0 || eq + 1 == line.size()) continue;
     list.Add(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
   }
-  list.EndUpdate();
 }
 
 }  // namespace mv

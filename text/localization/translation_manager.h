@@ -8,7 +8,7 @@
 
 #include "base/exceptions.h"
 #include "base/settings_store.h"
-#include "formats/xml/text_files.h"
+#include "text/core/text_files.h"
 #include "text/localization/translation_list.h"
 #include "text/localization/ui_language.h"
 

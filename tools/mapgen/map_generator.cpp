@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/exceptions.h"
+#include "base/update_scope.h"
 #include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
 #include "model/mind_map.h"
@@ -234,7 +235,7 @@ void BuildMindMap(const TGeneratedMap& generated, TMindMap& map) {
   std::snprintf(guid, sizeof guid, "%016llX%016llX", static_cast<unsigned long long>(generated.topics.size()),
                 static_cast<unsigned long long>(generated.seed));
   map.DocumentInfo().Identity = guid;
-  map.BeginUpdate();
+  const TUpdateScope update(map);
   std::vector<TMindMapNode*> nodes;
   nodes.reserve(generated.topics.size());
   std::vector<int> rowsAtDepth(kMaxDepth + 1, 0);
@@ -262,7 +263,6 @@ void BuildMindMap(const TGeneratedMap& generated, TMindMap& map) {
     for (const int m : members) group.push_back(nodes[static_cast<std::size_t>(m)]);
     map.AddGroup().AddMembers(group);
   }
-  map.EndUpdate();
 }
 
 std::string NativeXml(const TGeneratedMap& generated) {

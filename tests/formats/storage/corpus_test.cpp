@@ -49,12 +49,27 @@ const std::map<std::string, int> kExpectedTopics = {
     {"txt/nottaskpaper-ios-welcome.taskpaper.txt", 30},
 };
 
-std::vector<fs::path> CorpusFiles() {
-  std::vector<fs::path> files;
-  for (const auto& e : fs::recursive_directory_iterator(MV_CORPUS_DIR))
-    if (e.is_regular_file() && e.path().filename() != "SOURCES.md") files.push_back(e.path());
+const fs::path kCorpus = MV_CORPUS_DIR;
+
+// The outline files of the corpus folder, relative to it (its notes and licences left out).
+std::vector<std::string> CorpusFiles() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(kCorpus, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path relative = it->path().lexically_relative(kCorpus);
+    if (it->is_regular_file() && relative.extension() != ".md" && relative.begin()->string() != "LICENSES")
+      files.push_back(relative.generic_string());
+  }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// The table's names: what the tests are made from, so listing them never touches the disk.
+std::vector<std::string> ListedFiles() {
+  std::vector<std::string> listed;
+  for (const auto& [name, count] : kExpectedTopics) listed.push_back(name);
+  return listed;
 }
 
 // Automatic word wrap puts line breaks into long texts, which the outline writes as blanks and
@@ -99,25 +114,21 @@ std::vector<TOutlineRow> Rows(const std::vector<TMindMapNode*>& roots) {
   return rows;
 }
 
-class CorpusTest : public ::testing::TestWithParam<fs::path> {
+class CorpusTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override { InitializeEngine(); }
 };
 
 TEST(Corpus, EveryFileIsListed) {
-  std::vector<std::string> files;
-  for (const auto& f : CorpusFiles()) files.push_back(fs::relative(f, MV_CORPUS_DIR).generic_string());
-  std::vector<std::string> listed;
-  for (const auto& [name, count] : kExpectedTopics) listed.push_back(name);
-  std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, listed);
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "corpus folder missing: " << kCorpus;
+  EXPECT_EQ(CorpusFiles(), ListedFiles());
 }
 
 TEST_P(CorpusTest, OpensAndItsOutlineImportsAgain) {
-  const fs::path path = GetParam();
-  const std::string name = fs::relative(path, MV_CORPUS_DIR).generic_string();
+  const std::string name = GetParam();
+  const fs::path path = kCorpus / name;
+  ASSERT_TRUE(fs::is_regular_file(path)) << "corpus file missing: " << path;
   const auto expected = kExpectedTopics.find(name);
-  ASSERT_NE(expected, kExpectedTopics.end()) << name;
 
   TViewerProvider provider;
   TViewerMindMapStorage storage(&provider, path);
@@ -166,9 +177,9 @@ TEST_P(CorpusTest, OpensAndItsOutlineImportsAgain) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RealFiles, CorpusTest, ::testing::ValuesIn(CorpusFiles()),
-                         [](const ::testing::TestParamInfo<fs::path>& info) {
-                           std::string n = info.param.stem().string();
+INSTANTIATE_TEST_SUITE_P(RealFiles, CorpusTest, ::testing::ValuesIn(ListedFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string n = fs::path(info.param).stem().string();
                            for (char& c : n)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;

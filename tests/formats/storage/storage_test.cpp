@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
 #include "../importers/import_test_support.h"
 #include "base/exceptions.h"
 #include "formats/native/filer_factory.h"
 #include "formats/storage/mind_map_storage.h"
 #include "formats/xml/text_files.h"
+#include "model/map_services.h"
 #include "model/mind_map.h"
 #include "render/images/image_store.h"
 #include "render/images/picture_decoding.h"
@@ -231,26 +233,80 @@ TEST_F(StorageTest, ManyEntriesOpen) {
   EXPECT_TRUE(storage.Images().Contains("last"));
 }
 
+// Reading a document into a map bound to the storage's pictures keeps the pictures its elements
+// name and drops the others, once the picture layer has registered its service; without it the
+// reader leaves the store alone.
+TEST_F(StorageTest, ReadingADocumentDropsPicturesNoElementNames) {
+  const auto path = m_folder / "pictures.mvnx";
+  WriteBytes(path, BuildZip({{.name = "document/mindmap.xml", .data = kNativeXml},
+                             {.name = "images/star.png", .data = test::MakePng(4, 4)},
+                             {.name = "images/unused.png", .data = test::MakePng(4, 4)}}));
+  // The engine set-up registers the purge; without the service the store is left alone.
+  const auto engineService = std::exchange(MapServices().purgeUnusedPictures, nullptr);
+  ASSERT_TRUE(engineService);
+  for (const bool registered : {false, true}) {
+    MapServices().purgeUnusedPictures = registered ? engineService : nullptr;
+    TViewerMindMapStorage storage(&m_provider, path);
+    TMindMap map;
+    TMapImageStoreBinding binding(map, storage.Images());
+    Open(map, storage);
+    EXPECT_TRUE(storage.Images().Contains("star")) << registered;
+    EXPECT_EQ(storage.Images().Contains("unused"), !registered);
+  }
+  MapServices().purgeUnusedPictures = engineService;
+}
+
+std::string ErrorOfFullImage(const TViewerMindMapStorage& storage, std::string_view name) {
+  try {
+    const IImageSurface picture = storage.LoadFullImage(name);
+    return IsValidSurface(picture) ? "(picture)" : "(invalid picture)";
+  } catch (const EOWToolsException& e) {
+    return e.what();
+  }
+}
+
 TEST_F(StorageTest, LoadFullImage) {
   const auto path = m_folder / "full.mvnx";
+  const std::string png = test::MakePng(7, 5);
+  // Signature and header of a real PNG, then broken data.
+  const std::string damaged = png.substr(0, 33) + std::string(64, '\x5A');
   WriteBytes(path, BuildZip({{.name = "document/mindmap.xml", .data = kNativeXml},
-                             {.name = "IMAGES/photo.png", .data = test::MakePng(7, 5)},
-                             {.name = "other/photo2.png", .data = test::MakePng(7, 5)}}));
+                             {.name = "IMAGES/photo.png", .data = png},
+                             {.name = "other/photo2.png", .data = png},
+                             {.name = "images/text.png", .data = "no picture"},
+                             {.name = "images/broken.png", .data = damaged}}));
   TViewerMindMapStorage storage(&m_provider, path);
   storage.Load();
   const IImageSurface full = storage.LoadFullImage("photo");
   ASSERT_TRUE(IsValidSurface(full));
   EXPECT_EQ(PixelWidth(full), 7);
   EXPECT_EQ(PixelHeight(full), 5);
-  EXPECT_FALSE(IsValidSurface(storage.LoadFullImage("photo2")));
-  EXPECT_FALSE(IsValidSurface(storage.LoadFullImage("missing")));
-  EXPECT_FALSE(IsValidSurface(storage.LoadFullImage("")));
+  EXPECT_TRUE(IsValidSurface(storage.LoadFullImage("PHOTO")));
+
+  const std::string prefix = "Cannot open the picture ";
+  const struct {
+    const char* name;
+    std::string error;
+  } cases[] = {
+      {"photo2", prefix + "\"photo2\" of \"full.mvnx\": the document has no such picture"},
+      {"missing", prefix + "\"missing\" of \"full.mvnx\": the document has no such picture"},
+      {"text", prefix + "\"text\" of \"full.mvnx\": the entry \"images/text.png\" is no PNG picture"},
+      {"broken", prefix + "\"broken\" of \"full.mvnx\": the picture \"images/broken.png\" is damaged"},
+      {"", "Cannot open ImageHash"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOfFullImage(storage, c.name), c.error) << c.name;
+
+  // The archive went away after opening: the reason names the file.
+  std::filesystem::remove(path);
+  const std::string gone = ErrorOfFullImage(storage, "photo");
+  EXPECT_EQ(gone.rfind(prefix + "\"photo\" of \"full.mvnx\": ", 0), 0u) << gone;
 
   const auto plain = m_folder / "plain.mvnx";
   WriteBytes(plain, kNativeXml);
   TViewerMindMapStorage plainStorage(&m_provider, plain);
   plainStorage.Load();
-  EXPECT_FALSE(IsValidSurface(plainStorage.LoadFullImage("photo")));
+  EXPECT_EQ(ErrorOfFullImage(plainStorage, "photo"),
+            prefix + "\"photo\" of \"plain.mvnx\": the document is no archive and keeps no pictures");
 }
 
 TEST_F(StorageTest, ExtensionsDecideHowFilesAreRead) {
@@ -356,10 +412,39 @@ TEST_F(StorageTest, SaveCopyAsCopiesBytes) {
   const std::string bytes = BuildZip({{.name = "document/mindmap.xml", .data = kNativeXml}});
   WriteBytes(path, bytes);
   TViewerMindMapStorage storage(&m_provider, path);
+  WriteBytes(m_folder / "copy.mvnx", "older content");
   storage.SaveCopyAs(m_folder / "copy.mvnx");
   EXPECT_EQ(ReadFileBytes(m_folder / "copy.mvnx"), bytes);
-  // A target that cannot be written is no error.
-  storage.SaveCopyAs(m_folder / "missing-folder" / "copy.mvnx");
+}
+
+// Targets that cannot be written even by an administrator: a folder that does not exist, a
+// "folder" that is a file, the source's own folder as target.
+TEST_F(StorageTest, SaveCopyAsReportsTheTargetItCannotWrite) {
+  const auto path = m_folder / "source.mvnx";
+  WriteBytes(path, kNativeXml);
+  WriteBytes(m_folder / "a-file", "x");
+  TViewerMindMapStorage storage(&m_provider, path);
+  for (const std::filesystem::path& target :
+       {m_folder / "missing-folder" / "copy.mvnx", m_folder / "a-file" / "copy.mvnx", m_folder.Path()}) {
+    try {
+      storage.SaveCopyAs(target);
+      ADD_FAILURE() << "copied to " << target;
+    } catch (const EOWToolsException& e) {
+      const std::string expected = "Cannot save a copy of \"source.mvnx\" as \"" + target.string() + "\": ";
+      EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+      EXPECT_GT(std::string(e.what()).size(), expected.size()) << "no reason given";
+    }
+  }
+  // Nothing was created on the way.
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "missing-folder"));
+  EXPECT_EQ(ReadFileBytes(m_folder / "a-file"), "x");
+}
+
+// A source that vanished after opening is reported as well.
+TEST_F(StorageTest, SaveCopyAsReportsAMissingSource) {
+  TViewerMindMapStorage storage(&m_provider, m_folder / "gone.mvnx");
+  EXPECT_THROW(storage.SaveCopyAs(m_folder / "copy.mvnx"), EOWToolsException);
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "copy.mvnx"));
 }
 
 TEST_F(StorageTest, NamesReloadAndProviders) {

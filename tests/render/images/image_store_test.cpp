@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "base/exceptions.h"
 #include "model/mind_map.h"
 #include "picture_test_support.h"
 #include "render/images/icon_pictures.h"
@@ -195,8 +196,16 @@ TEST(ImageStore, DrawToBitmapCopiesACachedPicture) {
   EXPECT_EQ(PixelWidth(bitmap), 5);
   EXPECT_EQ(PixelHeight(bitmap), 3);
   EXPECT_EQ(testing::RedAt(bitmap, 4, 2), 255);
-  EXPECT_FALSE(store.DrawToBitmap("missing", bitmap));
-  EXPECT_FALSE(store.DrawToBitmap(".icon:ok", bitmap));  // only what is already cached
+  // Only what is already cached; the bitmap stays as it was.
+  for (const std::string name : {"missing", ".icon:ok", ""}) {
+    try {
+      store.DrawToBitmap(name, bitmap);
+      ADD_FAILURE() << "drew " << name;
+    } catch (const EOWToolsException& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot draw the picture \"" + name + "\": the document has no such picture");
+    }
+    EXPECT_EQ(PixelWidth(bitmap), 5);
+  }
   TNullImageStore null;
   EXPECT_FALSE(null.DrawToBitmap(".icon:ok", bitmap));
 }

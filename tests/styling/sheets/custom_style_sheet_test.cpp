@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_filer.h"
 #include "styling/patterns/pattern_manager.h"
 #include "styling/sheets/custom_style_sheet_xml.h"
-#include "styling/sheets/style_xml.h"
+#include "styling/sheets/style_elements.h"
 
 namespace mv {
 namespace {
-
-using namespace sheet_xml;
 
 constexpr TColor Hex(std::uint32_t rrggbb) {
   return RGBColor(static_cast<std::uint8_t>(rrggbb >> 16), static_cast<std::uint8_t>(rrggbb >> 8),
@@ -64,7 +65,8 @@ class CustomSheets : public ::testing::Test {
 
   TStyleSheet& Read(const char* xml) {
     TXMLFiler::LoadFromText(xml, document);
-    return ReadCustomStyleSheet(*document.RootElement(), catalogue);
+    sheets.push_back(ReadCustomStyleSheet(*document.RootElement()));
+    return *sheets.back();
   }
   static std::string Write(const TStyleSheet& sheet) {
     TXMLDocument out;
@@ -75,13 +77,13 @@ class CustomSheets : public ::testing::Test {
 
   TStyleSheetCatalogue catalogue;
   TXMLDocument document;
+  std::vector<std::unique_ptr<TCustomStyleSheet>> sheets;
 };
 
 TEST_F(CustomSheets, ReadsEverySection) {
   TStyleSheet& sheet = Read(kFullSheet);
   ASSERT_TRUE(sheet.IsCustom());
   auto& custom = dynamic_cast<TCustomStyleSheet&>(sheet);
-  EXPECT_EQ(catalogue.StyleSheetIndex("team colors"), 17);
   EXPECT_EQ(sheet.Key(), "Team Colors");
   EXPECT_EQ(sheet.GetDisplayName(), "Team Colors");
   EXPECT_DOUBLE_EQ(custom.Timestamp(), 44259 + (5 * 3600 + 6 * 60 + 7) / 86400.0);
@@ -133,10 +135,10 @@ TEST_F(CustomSheets, ReadsEverySection) {
 
 TEST_F(CustomSheets, RoundTripKeepsEveryValue) {
   const std::string first = Write(Read(kFullSheet));
-  TStyleSheetCatalogue other;
   TXMLDocument reread;
   TXMLFiler::LoadFromText(first, reread);
-  TStyleSheet& copy = ReadCustomStyleSheet(*reread.RootElement(), other);
+  const std::unique_ptr<TCustomStyleSheet> read = ReadCustomStyleSheet(*reread.RootElement());
+  TStyleSheet& copy = *read;
   EXPECT_EQ(Write(copy), first);
 
   auto& custom = dynamic_cast<TCustomStyleSheet&>(copy);
@@ -179,15 +181,18 @@ TEST_F(CustomSheets, WritesOnlyWhatIsThere) {
             "</stylesheet>\r\n");
 }
 
-TEST_F(CustomSheets, SecondDocumentWithTheSameKeyReusesTheFirstSheet) {
-  TStyleSheet& first = Read(kFullSheet);
+TEST_F(CustomSheets, ReadingLeavesTheCatalogueAlone) {
   const int count = catalogue.StyleSheetCount();
+  TStyleSheet& first = Read(kFullSheet);
   TStyleSheet& second = Read(R"(<stylesheet><general description="TEAM COLORS"/></stylesheet>)");
-  EXPECT_EQ(&second, &first);
+  // Each reading is a sheet of its own, whatever its key; a key of a built-in sheet stays custom.
+  EXPECT_NE(&second, &first);
+  EXPECT_EQ(second.NodeStyle().LevelCount(), 1);
+  TStyleSheet& named = Read(R"(<stylesheet><general description="system.gray-scale"/></stylesheet>)");
+  EXPECT_TRUE(named.IsCustom());
+  EXPECT_NE(&named, catalogue.FindStyleSheet("system.gray-scale"));
   EXPECT_EQ(catalogue.StyleSheetCount(), count);
-  // A custom sheet named like a built-in one gets the built-in one.
-  EXPECT_EQ(&Read(R"(<stylesheet><general description="system.gray-scale"/></stylesheet>)"),
-            catalogue.FindStyleSheet("system.gray-scale"));
+  EXPECT_EQ(catalogue.StyleSheetIndex("team colors"), -1);
 }
 
 TEST_F(CustomSheets, FontIsIgnoredWithoutLevels) {
@@ -202,17 +207,19 @@ TEST_F(CustomSheets, FontIsIgnoredWithoutLevels) {
       {"", R"(<topics><levels><level><font italic="True"/></level></levels></topics>)", true},
   };
   int n = 0;
+  const TStyleSheet* firstSheet = nullptr;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.topics);
     const std::string xml = "<stylesheet><general description=\"font " + std::to_string(n++) + "\"/><style " +
                             c.styleAttributes + ">" + c.topics +
                             R"(<texts><font bold="True"/></texts></style></stylesheet>)";
     TStyleSheet& sheet = Read(xml.c_str());
+    if (firstSheet == nullptr) firstSheet = &sheet;
     EXPECT_EQ(sheet.NodeStyle().IsValueAssigned(nsvFont, 0), c.fontKept);
     EXPECT_EQ(sheet.TextStyle().IsValueAssigned(tsvFont), c.fontKept);
   }
   // The rest of the topic style stays.
-  EXPECT_EQ(catalogue.FindStyleSheet("font 0")->NodeStyle().GetBorderStyle(0), sbsCircle);
+  EXPECT_EQ(firstSheet->NodeStyle().GetBorderStyle(0), sbsCircle);
 }
 
 TEST_F(CustomSheets, OlderGeneralSectionAndUnknownNames) {
@@ -283,7 +290,7 @@ TEST(StyleSheetTimestamp, Formatting) {
   EXPECT_EQ(FormatStyleSheetTimestamp(36584.99999), "2000-02-28+23:59:59");
 }
 
-TEST(StyleXml, ColorElements) {
+TEST(StyleElements, ColorElements) {
   TXMLDocument document;
   TXMLFiler::LoadFromText(R"(<s><a r="1" g="2" b="3"/><none none="True" r="1"/><partial r="1" g="2"/>
       <wide r="300" g="-1" b="256"/><bad r="x" g="1" b="1"/><no none="False" r="4" g="5" b="6"/></s>)",
@@ -291,59 +298,52 @@ TEST(StyleXml, ColorElements) {
   const TXMLElement& s = *document.RootElement();
   struct Case {
     const char* name;
-    bool found;
-    TColor color;
+    std::optional<TColor> color;
   } cases[] = {
-      {"a", true, RGBColor(1, 2, 3)},
-      {"none", true, clNone},
-      {"partial", false, 0},
-      {"wide", true, RGBColor(44, 255, 0)},
-      {"bad", false, 0},
-      {"no", true, RGBColor(4, 5, 6)},
-      {"missing", false, 0},
+      {"a", RGBColor(1, 2, 3)},
+      {"none", clNone},
+      {"partial", std::nullopt},
+      {"wide", RGBColor(255, 0, 255)},  // each component kept within 0..255
+      {"bad", std::nullopt},
+      {"no", RGBColor(4, 5, 6)},
+      {"missing", std::nullopt},
   };
-  for (const auto& c : cases) {
-    TColor color = 0x123;
-    EXPECT_EQ(ReadColorElement(s, c.name, color), c.found) << c.name;
-    EXPECT_EQ(color, c.found ? c.color : 0x123) << c.name;
-  }
+  for (const auto& c : cases) EXPECT_EQ(ReadColor(s, c.name), c.color) << c.name;
   TXMLDocument out;
   TXMLElement* e = out.AddElement("e");
-  WriteColorElement(*e, "default", clDefault);
-  WriteColorElement(*e, "none", clNone);
-  WriteColorElement(*e, "c", RGBColor(10, 20, 30));
+  WriteColor(*e, "default", clDefault);
+  WriteColor(*e, "none", clNone);
+  WriteColor(*e, "c", RGBColor(10, 20, 30));
   EXPECT_EQ(TXMLFiler::ElementToText(*e, 0),
             "<e>\r\n\t<none none=\"True\"/>\r\n\t<c r=\"10\" g=\"20\" b=\"30\"/>\r\n</e>\r\n");
 }
 
-TEST(StyleXml, MindMapValuesWithOlderConnectionAndPatternNames) {
+TEST(StyleElements, MindMapValuesWithOlderConnectionAndPatternNames) {
   TXMLDocument document;
-  TXMLFiler::LoadFromText(R"(<r><a natural-paths="True" background-pattern="nil"/>
+  TXMLFiler::LoadFromText(R"(<r><a natural-paths="True" background-pattern="NIL"/>
       <b natural-paths="False" background-pattern=".system.felt"/>
       <c connection-style="sideways" natural-paths="True" background-pattern="#picture"/></r>)",
                           document);
   TMindMapStyle a, b, c;
-  ReadMindMapStyleValues(*document.RootElement()->ChildByName("a"), a);
-  ReadMindMapStyleValues(*document.RootElement()->ChildByName("b"), b);
-  ReadMindMapStyleValues(*document.RootElement()->ChildByName("c"), c);
+  ReadMindMapValues(*document.RootElement()->ChildByName("a"), a);
+  ReadMindMapValues(*document.RootElement()->ChildByName("b"), b);
+  ReadMindMapValues(*document.RootElement()->ChildByName("c"), c);
   EXPECT_EQ(a.GetConnectionStyle(), cnsBaseline);
   EXPECT_TRUE(a.AssignedValues() & msvBackgroundPattern);
   EXPECT_EQ(a.GetBackgroundPattern(), nullptr);
   EXPECT_EQ(b.GetConnectionStyle(), cnsCentered);
   EXPECT_TRUE(b.AssignedValues() & msvConnectionStyle);
   EXPECT_EQ(b.GetBackgroundPattern(), FindPattern(".system.felt"));
-  // An unknown connection name leaves the value open even with the older attribute present.
-  EXPECT_FALSE(c.AssignedValues() & msvConnectionStyle);
-  EXPECT_TRUE(c.AssignedValues() & msvBackgroundPattern);
-  EXPECT_EQ(c.GetBackgroundPattern(), nullptr);
+  // An unknown connection name lets the older attribute decide; pictures of a document are not
+  // patterns of the catalogue.
+  EXPECT_EQ(c.AssignedValues(), msvConnectionStyle);
+  EXPECT_EQ(c.GetConnectionStyle(), cnsBaseline);
 
   TXMLDocument out;
   TXMLElement* e = out.AddElement("mindmap");
-  EXPECT_TRUE(WriteMindMapStyleValues(*e, a));
+  WriteMindMapValues(a, *e);
   EXPECT_EQ(TXMLFiler::ElementToText(*e, 0),
             "<mindmap connection-style=\"baseline\" natural-paths=\"True\" background-pattern=\"nil\"/>\r\n");
-  TMindMapStyle empty;
-  EXPECT_FALSE(WriteMindMapStyleValues(*out.AddElement("x"), empty));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/exceptions.h"
+
 namespace mv {
 namespace {
 
@@ -62,7 +64,8 @@ TEST_F(Catalogue, CurrentSheet) {
   EXPECT_EQ(fresh.CurrentStyleSheet()->Key(), "mine");  // the first registered sheet becomes current
 }
 
-TEST_F(Catalogue, ObserversHearAboutAddedSheetsUntilRemoved) {
+TEST(CatalogueObservers, HearAboutAddedSheetsUntilRemoved) {
+  TStyleSheetCatalogue catalogue;
   struct Observer : IStyleSheetObserver {
     std::vector<std::string> added;
     void StyleSheetAdded(TStyleSheet& sheet) override { added.push_back(sheet.Key()); }
@@ -77,7 +80,21 @@ TEST_F(Catalogue, ObserversHearAboutAddedSheetsUntilRemoved) {
   sheet->SetKey("second");
   catalogue.RegisterStyleSheet(std::move(sheet));
   EXPECT_EQ(observer.added, std::vector<std::string>{"first"});
-  EXPECT_EQ(catalogue.StyleSheetIndex("second"), 18);
+  EXPECT_EQ(catalogue.StyleSheetIndex("second"), 1);
+}
+
+TEST_F(Catalogue, TakesNoSheetsAfterTheBuiltInOnes) {
+  EXPECT_TRUE(catalogue.IsReadOnly());
+  auto sheet = std::make_unique<TCustomStyleSheet>();
+  sheet->SetKey("late");
+  EXPECT_THROW(catalogue.RegisterStyleSheet(std::move(sheet)), EOWToolsException);
+  EXPECT_THROW(catalogue.RegisterColorScheme(std::make_unique<TCustomColorScheme>()), EOWToolsException);
+  EXPECT_EQ(catalogue.StyleSheetCount(), 17);
+  EXPECT_EQ(catalogue.ColorSchemeCount(), 27);
+  EXPECT_EQ(catalogue.StyleSheetIndex("late"), -1);
+  // Choosing the current sheet is still possible.
+  catalogue.SetCurrentStyleSheet("system.gray-scale");
+  EXPECT_EQ(catalogue.CurrentStyleSheet()->Key(), "system.gray-scale");
 }
 
 TEST(CustomStyleSheet, StartsWithoutSchemeColorsAndWithItsOwnScheme) {

@@ -1,8 +1,10 @@
-#include "formats/native/style_elements.h"
+#include "styling/sheets/style_elements.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <string>
 
-#include "formats/native/mvnx_values.h"
+#include "base/update_scope.h"
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_text.h"
 #include "styling/patterns/pattern_manager.h"
@@ -55,11 +57,41 @@ void WriteFont(TXMLElement& parent, float scale, TFontStyles style) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- colors
+
+std::optional<TColor> ReadColor(const TXMLElement& parent, std::string_view name) {
+  const TXMLElement* element = parent.ChildElement(name);
+  if (!element) return std::nullopt;
+  const TDictionary& a = element->Attributes();
+  if (a.GetBoolean("none", false)) return clNone;
+  std::int32_t rgb[3] = {0, 0, 0};
+  const std::string_view names[3] = {"r", "g", "b"};
+  for (int i = 0; i < 3; ++i) {
+    // A missing or unreadable component makes the whole color absent.
+    if (!TextToInteger(a.GetString(names[i]), rgb[i])) return std::nullopt;
+    rgb[i] = std::clamp(rgb[i], 0, 255);
+  }
+  return RGBColor(static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
+                  static_cast<std::uint8_t>(rgb[2]));
+}
+
+void WriteColor(TXMLElement& parent, std::string_view name, TColor color) {
+  if (color == clDefault) return;
+  TXMLElement* element = parent.AddElement(name);
+  if (color == clNone) {
+    element->Attributes().AddBoolean("none", true);
+    return;
+  }
+  element->Attributes().AddInteger("r", RedOf(color));
+  element->Attributes().AddInteger("g", GreenOf(color));
+  element->Attributes().AddInteger("b", BlueOf(color));
+}
+
 // ---------------------------------------------------------------- topic style
 
 void ReadNodeStyle(const TXMLElement& element, TNodeStyle& style) {
   const TDictionary& a = element.Attributes();
-  style.BeginUpdate();
+  TUpdateScope scope(style);
   if (TStyleAlignment v{}; ReadEnum(a, "align", v)) style.SetAlignment(v);
   if (const TXMLElement* font = element.ChildElement("font")) {
     const TFontValues f = ReadFont(*font);
@@ -73,7 +105,6 @@ void ReadNodeStyle(const TXMLElement& element, TNodeStyle& style) {
   if (TStrokeStyle v{}; ReadEnum(a, "strokestyle", v)) style.SetStrokeStyle(v);
   if (double v = 0; ReadNumber(a, "min-width", v)) style.SetMinWidth(v);
   if (double v = 0; ReadNumber(a, "min-height", v)) style.SetMinHeight(v);
-  style.EndUpdate();
 }
 
 void WriteNodeStyle(const TNodeStyle& style, TXMLElement& element) {
@@ -95,14 +126,13 @@ void WriteNodeStyle(const TNodeStyle& style, TXMLElement& element) {
 
 void ReadRelationStyle(const TXMLElement& element, TRelationStyle& style) {
   const TDictionary& a = element.Attributes();
-  style.BeginUpdate();
+  TUpdateScope scope(style);
   if (TRelationLineStyle v{}; ReadEnum(a, "line-style", v)) style.SetLineStyle(v);
   if (double v = 0; ReadNumber(a, "line-width", v) && v > 0) style.SetLineWidth(static_cast<float>(v));
   if (TPathStyle v{}; ReadEnum(a, "path-style", v)) style.SetPathStyle(v);
   if (TArrowStyle v{}; ReadEnum(a, "source-arrow", v)) style.SetSourceArrow(v);
   if (TArrowStyle v{}; ReadEnum(a, "target-arrow", v)) style.SetTargetArrow(v);
   if (auto c = ReadColor(element, "color")) style.SetColor(*c);
-  style.EndUpdate();
 }
 
 void WriteRelationStyle(const TRelationStyle& style, TXMLElement& element) {
@@ -120,7 +150,7 @@ void WriteRelationStyle(const TRelationStyle& style, TXMLElement& element) {
 
 void ReadTextStyle(const TXMLElement& element, TTextStyle& style) {
   const TDictionary& a = element.Attributes();
-  style.BeginUpdate();
+  TUpdateScope scope(style);
   if (auto c = ReadColor(element, "fillcolor")) style.SetFillColor(*c);
   if (auto c = ReadColor(element, "textcolor")) style.SetTextColor(*c);
   if (TStyleAlignment v{}; ReadEnum(a, "align", v)) style.SetAlignment(v);
@@ -129,7 +159,6 @@ void ReadTextStyle(const TXMLElement& element, TTextStyle& style) {
     const TFontValues f = ReadFont(*font);
     style.SetFont(f.scale, f.style);
   }
-  style.EndUpdate();
 }
 
 void WriteTextStyle(const TTextStyle& style, TXMLElement& element) {
@@ -146,14 +175,13 @@ void WriteTextStyle(const TTextStyle& style, TXMLElement& element) {
 
 void ReadGroupStyle(const TXMLElement& element, TNodeGroupStyle& style) {
   const TDictionary& a = element.Attributes();
-  style.BeginUpdate();
+  TUpdateScope scope(style);
   if (TGroupBorderStyle v{}; ReadEnum(a, "borderstyle", v)) style.SetBorderStyle(v);
   style.SetBorderWidth(a.GetFloat("borderwidth", style.BorderWidth()));
   if (TStrokeStyle v{}; ReadEnum(a, "strokestyle", v)) style.SetStrokeStyle(v);
   if (auto c = ReadColor(element, "fillcolor")) style.SetFillColor(*c);
   if (auto c = ReadColor(element, "strokecolor")) style.SetStrokeColor(*c);
   style.SetPadding(a.GetInteger("padding", style.Padding()));
-  style.EndUpdate();
 }
 
 void WriteGroupStyle(const TNodeGroupStyle& style, TXMLElement& element) {
@@ -168,68 +196,69 @@ void WriteGroupStyle(const TNodeGroupStyle& style, TXMLElement& element) {
   if (style.Padding() != TNodeGroupStyle::kDefaultPadding) a.AddInteger("padding", style.Padding());
 }
 
+// ---------------------------------------------------------------- whole-map values
+
+void ReadMindMapValues(const TXMLElement& element, TMindMapStyleBase& style) {
+  const TDictionary& a = element.Attributes();
+  TUpdateScope scope(style);
+  if (TConnectionStyle v{}; ReadEnum(a, "connection-style", v))
+    style.SetConnectionStyle(v);
+  else if (a.HasName("natural-paths"))
+    style.SetConnectionStyle(a.GetBoolean("natural-paths", false) ? cnsBaseline : cnsCentered);
+  if (auto c = ReadColor(element, "backgroundcolor")) style.SetBackgroundColor(*c);
+  const std::string_view pattern = a.GetString("background-pattern");
+  if (SameText(pattern, "nil")) {
+    style.SetBackgroundPattern(nullptr);
+  } else if (!pattern.empty() && pattern.front() != '#') {
+    // Custom patterns ("#" and a picture of the archive) come with the document's pictures.
+    if (TPatternInfo* stock = FindPattern(pattern)) style.SetBackgroundPattern(stock);
+  }
+  if (auto c = ReadColor(element, "checkbox-color")) style.SetCheckboxColor(*c);
+  if (auto c = ReadColor(element, "note-indicator-color")) style.SetNoteIndicatorColor(*c);
+}
+
+void WriteMindMapValues(const TMindMapStyleBase& style, TXMLElement& element) {
+  const TMindMapStyleValues f = style.AssignedValues();
+  TDictionary& a = element.Attributes();
+  if (f & msvConnectionStyle) {
+    a.AddString("connection-style", ToPersistedName(style.GetConnectionStyle()));
+    if (style.GetConnectionStyle() == cnsBaseline) a.AddBoolean("natural-paths", true);
+  }
+  // The style's own values: a style sheet answers the virtual getters from its color scheme.
+  if (f & msvBackgroundColor) WriteColor(element, "backgroundcolor", style.TMindMapStyleBase::GetBackgroundColor());
+  if (f & msvBackgroundPattern) {
+    const TBackgroundPattern* pattern = style.TMindMapStyleBase::GetBackgroundPattern();
+    if (!pattern)
+      a.AddString("background-pattern", "nil");
+    else if (pattern->IsCustom())
+      a.AddString("background-pattern", "#" + std::string(pattern->Name()));
+    else
+      a.AddString("background-pattern", pattern->Name());
+  }
+  if (f & msvCheckboxColor) WriteColor(element, "checkbox-color", style.GetCheckboxColor());
+  if (f & msvNoteIndicatorColor) WriteColor(element, "note-indicator-color", style.GetNoteIndicatorColor());
+}
+
 // ---------------------------------------------------------------- map-level overrides
 
 void ReadMapStyleOverrides(const TXMLElement& element, TMindMapStyle& style) {
-  style.BeginUpdate();
-  try {
-    style.Reset();
-    if (const TXMLElement* m = element.ChildElement("mindmap")) {
-      const TDictionary& a = m->Attributes();
-      if (TConnectionStyle v{}; ReadEnum(a, "connection-style", v))
-        style.SetConnectionStyle(v);
-      else if (a.HasName("natural-paths"))
-        style.SetConnectionStyle(a.GetBoolean("natural-paths", false) ? cnsBaseline : cnsCentered);
-      if (auto c = ReadColor(*m, "backgroundcolor")) style.SetBackgroundColor(*c);
-      const std::string_view pattern = a.GetString("background-pattern");
-      if (SameText(pattern, "nil")) {
-        style.SetBackgroundPattern(nullptr);
-      } else if (!pattern.empty() && pattern.front() != '#') {
-        // Custom patterns ("#" and a picture of the archive) come with the document's pictures.
-        if (TPatternInfo* stock = FindPattern(pattern)) style.SetBackgroundPattern(stock);
-      }
-      if (auto c = ReadColor(*m, "checkbox-color")) style.SetCheckboxColor(*c);
-      if (auto c = ReadColor(*m, "note-indicator-color")) style.SetNoteIndicatorColor(*c);
-    }
-    if (const TXMLElement* topics = element.ChildElement("topics")) ReadNodeStyle(*topics, style.NodeStyle());
-    if (const TXMLElement* relations = element.ChildElement("relations")) {
-      if (const TXMLElement* c = relations->ChildElement("cross-links")) ReadRelationStyle(*c, style.CrossLinkStyle());
-      if (const TXMLElement* h = relations->ChildElement("hierarchical-relations"))
-        ReadRelationStyle(*h, style.RelationStyle());
-    }
-    if (const TXMLElement* texts = element.ChildElement("texts")) ReadTextStyle(*texts, style.TextStyle());
-    // The map-level style never assigns fonts.
-    style.NodeStyle().SetValueAssigned(nsvFont, false);
-    style.TextStyle().SetValueAssigned(tsvFont, false);
-  } catch (...) {
-    style.EndUpdate();
-    throw;
+  TUpdateScope scope(style);
+  style.Reset();
+  if (const TXMLElement* m = element.ChildElement("mindmap")) ReadMindMapValues(*m, style);
+  if (const TXMLElement* topics = element.ChildElement("topics")) ReadNodeStyle(*topics, style.NodeStyle());
+  if (const TXMLElement* relations = element.ChildElement("relations")) {
+    if (const TXMLElement* c = relations->ChildElement("cross-links")) ReadRelationStyle(*c, style.CrossLinkStyle());
+    if (const TXMLElement* h = relations->ChildElement("hierarchical-relations"))
+      ReadRelationStyle(*h, style.RelationStyle());
   }
-  style.EndUpdate();
+  if (const TXMLElement* texts = element.ChildElement("texts")) ReadTextStyle(*texts, style.TextStyle());
+  // The map-level style never assigns fonts.
+  style.NodeStyle().SetValueAssigned(nsvFont, false);
+  style.TextStyle().SetValueAssigned(tsvFont, false);
 }
 
 void WriteMapStyleOverrides(const TMindMapStyle& style, TXMLElement& element) {
-  const TMindMapStyleValues f = style.AssignedValues();
-  if (f != 0) {
-    TXMLElement* m = element.AddElement("mindmap");
-    TDictionary& a = m->Attributes();
-    if (f & msvConnectionStyle) {
-      a.AddString("connection-style", ToPersistedName(style.GetConnectionStyle()));
-      if (style.GetConnectionStyle() == cnsBaseline) a.AddBoolean("natural-paths", true);
-    }
-    if (f & msvBackgroundColor) WriteColor(*m, "backgroundcolor", style.GetBackgroundColor());
-    if (f & msvBackgroundPattern) {
-      const TBackgroundPattern* pattern = style.GetBackgroundPattern();
-      if (!pattern)
-        a.AddString("background-pattern", "nil");
-      else if (pattern->IsCustom())
-        a.AddString("background-pattern", "#" + std::string(pattern->Name()));
-      else
-        a.AddString("background-pattern", pattern->Name());
-    }
-    if (f & msvCheckboxColor) WriteColor(*m, "checkbox-color", style.GetCheckboxColor());
-    if (f & msvNoteIndicatorColor) WriteColor(*m, "note-indicator-color", style.GetNoteIndicatorColor());
-  }
+  if (style.AssignedValues() != 0) WriteMindMapValues(style, *element.AddElement("mindmap"));
   if (style.NodeStyle().HasAssignedValues()) WriteNodeStyle(style.NodeStyle(), *element.AddElement("topics"));
   const bool crossLinks = style.CrossLinkStyle().HasAssignedValues();
   const bool hierarchy = style.RelationStyle().HasAssignedValues();

@@ -1,7 +1,14 @@
 #pragma once
-// Style elements of the native format: each style is stored as the set of values it assigns.
-// Readers assign every value present (unknown enumeration names leave the value unassigned);
-// writers write only assigned values, except for group styles, which have no flags.
+// Style values in XML, as documents and the custom sheets they carry both store them: each style
+// element holds the values its style assigns. Readers assign every value present and readable
+// (unknown enumeration names leave the value unassigned); writers write only assigned values,
+// except for group styles, which have no flags. Colors are child elements with "r", "g", "b"
+// (0..255) or "none"; enumerations go by their persisted names.
+#include <optional>
+#include <string_view>
+
+#include "base/types.h"
+
 namespace mv {
 
 class TXMLElement;
@@ -10,6 +17,13 @@ class TRelationStyle;
 class TTextStyle;
 class TNodeGroupStyle;
 class TMindMapStyle;
+class TMindMapStyleBase;
+
+// A color child element: "r", "g", "b", each kept within 0..255, or "none" = true for clNone.
+// Nothing when the element is missing or a component is missing or unreadable.
+std::optional<TColor> ReadColor(const TXMLElement& parent, std::string_view name);
+// Writes the child element; clDefault writes nothing.
+void WriteColor(TXMLElement& parent, std::string_view name, TColor color);
 
 // Topic style: "align", "font" (bold, italic, strikethrough, underline, scale), "fillcolor",
 // "strokecolor", "textcolor", "borderstyle", "borderwidth", "strokestyle", "min-width",
@@ -28,6 +42,15 @@ void WriteTextStyle(const TTextStyle& style, TXMLElement& element);
 // Group style: "borderstyle", "borderwidth", "strokestyle", "fillcolor", "strokecolor", "padding".
 void ReadGroupStyle(const TXMLElement& element, TNodeGroupStyle& style);
 void WriteGroupStyle(const TNodeGroupStyle& style, TXMLElement& element);
+
+// Whole-map values of a "mindmap" element: "connection-style" (an unknown name lets the older
+// "natural-paths" decide), "backgroundcolor", "background-pattern" ("nil" in any case for none;
+// a stock pattern name; "#" names pictures of the document, which come with its pictures),
+// "checkbox-color", "note-indicator-color".
+void ReadMindMapValues(const TXMLElement& element, TMindMapStyleBase& style);
+// The values the style itself assigns (a sheet's own, not its scheme's). Callers add the element
+// only for a style that assigns any.
+void WriteMindMapValues(const TMindMapStyleBase& style, TXMLElement& element);
 
 // The map's own overrides in the "style" element of "meta": children "mindmap", "topics",
 // "relations" ("cross-links", "hierarchical-relations") and "texts". Reading resets the style

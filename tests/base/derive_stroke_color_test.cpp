@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "styling/sheets/color_scheme.h"
+#include "base/derived_color.h"
 
 namespace mv {
 namespace {
