@@ -13,9 +13,10 @@ namespace mv {
 
 namespace {
 
-// Documents whose update step is running (a layout may change topics, which asks again).
+// Documents whose update step is running on this thread (a layout may change topics, which asks
+// again). A document belongs to one thread at a time.
 std::vector<const TMindMap*>& RunningUpdates() {
-  static std::vector<const TMindMap*> running;
+  thread_local std::vector<const TMindMap*> running;
   return running;
 }
 
