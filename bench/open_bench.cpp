@@ -1,6 +1,6 @@
 // Opening generated maps of 1,000, 10,000 and 100,000 topics (tools/mapgen) as the viewer does:
 // a native archive to a ready document (archive, pictures, XML parse, model, style sheet, wrap
-// widths, the measurement of every topic text; no layout yet), the FreeMind and OPML versions
+// widths, the measurement of every topic and the first layout), the FreeMind and OPML versions
 // through their importers, and writing the native XML. Beside them, in the same run, the physical
 // floor of opening: pugixml parsing the same XML bytes (with our XML reader on them beside it),
 // zlib inflating the same archive entry, and one bare pango layout measuring every topic text

@@ -1,8 +1,8 @@
 #pragma once
-// What opening a document costs until it is ready to lay out, shared by the opening benchmark and
+// What opening a document costs until it is ready to show, shared by the opening benchmark and
 // its memory driver: the storage reads the file (archive, pictures, or an import converted to
-// native XML), the native reader fills the map (parse, topics, style sheet, wrap widths), and
-// every topic's text is measured in its role font.
+// native XML), the native reader fills the map (parse, topics, style sheet, wrap widths), and the
+// document's update step measures every topic and lays the map out.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "formats/importers/import_registration.h"
 #include "formats/native/filer_factory.h"
+#include "layout/layout_services.h"
 #include "render/images/image_store.h"
 #include "styling/manager/style_manager.h"
 #include "styling/sheets/sheet_application.h"
@@ -18,6 +19,7 @@ void InitializeEngine() {
     RegisterNativeFilers();
     RegisterImportFilers(FilerFactory());
     RegisterWordWrapServices(StyleManager());
+    RegisterLayoutServices();
     RegisterPictureServices();
     return true;
   }();

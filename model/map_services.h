@@ -16,6 +16,11 @@ struct TMindMapServices {
   std::function<void(TMindMap&, std::string_view text, int format)> readDocument;
   // Arranges the branches with nested layout modes after a hierarchy change.
   std::function<void(TMindMap&)> nestedLayoutPass;
+  // The document's update step: measures the changed topics and, when a geometry changed, lays
+  // the map out again (TMindMap::UpdateLayout).
+  std::function<void(TMindMap&)> updateLayout;
+  // Stacks the central themes of an imported map one below the other.
+  std::function<void(TMindMap&)> stackCentralThemes;
   // Runs the active search again.
   std::function<void(TMindMap&)> runSearch;
   // Applies the style sheet with this key; an empty key means the default sheet.

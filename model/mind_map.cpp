@@ -55,6 +55,9 @@ void TMindMap::LoadFromText(std::string_view text, std::string_view sourceName, 
       if (sourceName.empty()) m_documentInfo.Identity = m_documentInfo.GuidRead;
       m_loaded = true;
       m_guidsHandedOut = false;
+      // An opened document is shown laid out; inside the bracket, so that the viewer hears of
+      // the new document once.
+      UpdateLayout();
     });
   } catch (const std::exception& e) {
     ResetAfterFailure();
@@ -77,6 +80,7 @@ void TMindMap::NewMap(std::string_view text, std::string_view sourceName, bool w
     }
     m_loaded = true;
     if (m_editor) m_editor->ShowMap();
+    UpdateLayout();
     Changed(mcfAll);
   });
 }
@@ -86,6 +90,8 @@ void TMindMap::Clear() {
   for (auto* e : m_selection) e->SetSelectedFlag(false);
   m_selection.clear();
   m_changedTopics.clear();
+  m_layoutNeeded = false;
+  m_layoutModesChanged = true;
   m_mainCentralTheme = nullptr;
   m_customTitle.clear();
   m_groups.clear();
@@ -635,6 +641,12 @@ void TMindMap::TopicChanged(TMindMapNode* topic) {
 
 void TMindMap::TopicNoteChanged(TMindMapNode* topic) {
   if (topic->Selected() && m_modelessEditor) m_modelessEditor->NoteChanged(topic, topic->HasNote());
+}
+
+// ---------------------------------------------------------------- layout
+
+void TMindMap::UpdateLayout() {
+  if (MapServices().updateLayout) MapServices().updateLayout(*this);
 }
 
 // ---------------------------------------------------------------- search

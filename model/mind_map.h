@@ -227,9 +227,36 @@ class TMindMap {
   void TopicChanged(TMindMapNode* topic);
   void TopicNoteChanged(TMindMapNode* topic);
   void TopicTextChanged(TMindMapNode* topic);
-  void HierarchyChanged() { Changed(mcfHierarchy); }
+  void HierarchyChanged() {
+    m_layoutModesChanged = true;
+    Changed(mcfHierarchy);
+  }
   bool GuidsHandedOut() const { return m_guidsHandedOut; }
   void SetGuidsHandedOut(bool value) { m_guidsHandedOut = value; }
+
+  // --- layout
+  // Where a central theme goes in an empty document.
+  static constexpr TFloatPoint kDefaultLocation{0, 0};
+  // Set when a topic's geometry changed; the update step lays the map out and clears it.
+  bool LayoutNeeded() const { return m_layoutNeeded; }
+  void SetLayoutNeeded(bool value) { m_layoutNeeded = value; }
+  // Set by every hierarchy change (parents, layout modes); the layout checks the modes again and
+  // clears it.
+  bool LayoutModesChanged() const { return m_layoutModesChanged; }
+  // Set when a free text is made or its text or style changes; the update step measures the
+  // free texts again and clears it.
+  bool FreeTextsChanged() const { return m_freeTextsChanged; }
+  void SetFreeTextsChanged(bool value) { m_freeTextsChanged = value; }
+  void SetLayoutModesChanged(bool value) { m_layoutModesChanged = value; }
+  // Editing gestures suspend the full layout; while suspended only anchors and paths follow.
+  int LayoutSuspension() const { return m_layoutSuspension; }
+  void SuspendLayout() { ++m_layoutSuspension; }
+  void ResumeLayout() {
+    if (m_layoutSuspension > 0) --m_layoutSuspension;
+  }
+  // Brings sizes and layout up to date through the registered update step (before painting,
+  // after loading); nothing when no layout is registered.
+  void UpdateLayout();
 
   // --- search
   const TMindMapSearchData& SearchData() const { return m_searchData; }
@@ -280,6 +307,10 @@ class TMindMap {
   TLoadingState m_loadingState = lsNone;
   bool m_loaded = false;
   bool m_guidsHandedOut = false;
+  bool m_layoutNeeded = false;
+  bool m_layoutModesChanged = true;
+  bool m_freeTextsChanged = false;
+  int m_layoutSuspension = 0;
   std::vector<TMindMapNode*> m_changedTopics;
 
   mutable std::unordered_map<int, TMindMapNode*> m_idIndex;

@@ -148,8 +148,11 @@ TContainedElement* TContainedElement::PreviousSibling() const {
 TMindMapText::TMindMapText(TMindMap* map, TCompositeElement* owner)
     : TContainedElement(map, owner), m_style(std::make_unique<TTextStyle>(map ? &map->Style().TextStyle() : nullptr)) {
   m_style->OnChange = [this](TElementStyle&) {
+    m_layoutState.ChangePending = true;
+    if (Map()) Map()->SetFreeTextsChanged(true);
     if (Owner()) Owner()->ChildChanged(*this);
   };
+  if (map) map->SetFreeTextsChanged(true);
 }
 
 TMindMapText::~TMindMapText() = default;
@@ -159,6 +162,8 @@ void TMindMapText::SetText(std::string_view text, TTextFormat format) {
   if (normalized == m_text && format == m_textFormat) return;
   m_text = std::move(normalized);
   m_textFormat = format;
+  m_layoutState.ChangePending = true;
+  if (Map()) Map()->SetFreeTextsChanged(true);
   if (Owner()) Owner()->ChildChanged(*this);
 }
 

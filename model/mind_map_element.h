@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/types.h"
+#include "model/layout_state.h"
 #include "model/model_enums.h"
 #include "model/node_decorations.h"
 
@@ -125,8 +126,12 @@ class TMindMapText final : public TContainedElement {
   bool IsNestedSequence() const override { return m_nested; }
   TTextStyle& Style() const { return *m_style; }
   void ResetStyle() override;
+  // Measured extent and size, kept by the layout; a change of text or style marks it pending.
+  TFreeTextLayoutState& LayoutState() { return m_layoutState; }
+  const TFreeTextLayoutState& LayoutState() const { return m_layoutState; }
 
  private:
+  TFreeTextLayoutState m_layoutState;
   std::string m_text;
   TTextFormat m_textFormat = TTextFormat::Markdown;
   bool m_nested = false;

@@ -279,7 +279,7 @@ void TMindMapNode::EndLoading() {
   if (!m_loading) return;
   m_loading = false;
   if (!m_parent && m_hidden) m_hidden = false;
-  NotifyChange(nckText | nckLayout);
+  NotifyChange(nckFont | nckText | nckLayout | nckNumbering | nckDate);
 }
 
 void TMindMapNode::ApplyPendingWrapWidth() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/layout_options.h"
+#include "model/layout_state.h"
 #include "model/mind_map_element.h"
 #include "model/mind_map_relation.h"
 #include "model/node_decorations.h"
@@ -17,9 +18,12 @@ class TNodeStyle;
 
 // Change kinds a topic reports to its map (bits of one byte).
 enum TNodeChangeKind : std::uint8_t {
+  nckRestyle = 1,
+  nckFont = 2,
   nckText = 4,
   nckLayout = 16,
   nckNoteIndicator = 32,
+  nckNumbering = 64,
   nckDate = 128,
 };
 
@@ -125,6 +129,9 @@ class TMindMapNode final : public TCompositeElement {
   void SetPosition(TFloatPoint p) override { m_position = p; }
   TFloatPoint Size() const { return m_size; }
   void SetSize(TFloatPoint size) { m_size = size; }
+  // Branch extent, anchor, sides and the measured parts of the box, kept by the layout.
+  TTopicLayoutState& LayoutState() { return m_layoutState; }
+  const TTopicLayoutState& LayoutState() const { return m_layoutState; }
   TFloatRect GetBounds() const override;
   TLayoutMode LayoutMode() const { return m_layoutOptions ? m_layoutOptions->mode : lmParent; }
   // Own options, or none (then the defaults of the mode apply).
@@ -142,7 +149,8 @@ class TMindMapNode final : public TCompositeElement {
 
   // --- bookkeeping
   bool Loading() const { return m_loading; }
-  // Ends the loading state: unhides a hidden central theme and reports the topic as changed.
+  // Ends the loading state: unhides a hidden central theme and reports the topic as changed
+  // (font, numbering and date too, so that it is measured anew).
   void EndLoading();
   std::uint8_t ChangeFlags() const { return m_changeFlags; }
   void ClearChangeFlags() { m_changeFlags = 0; }
@@ -178,10 +186,6 @@ class TMindMapNode final : public TCompositeElement {
   std::unique_ptr<TDiagramLink> m_link;
   std::optional<TNodeHullStyle> m_hull;
 
-  bool m_collapsed = false;
-  bool m_outlineCollapsed = false;
-  bool m_hidden = false;
-  bool m_visible = true;
   TCheckboxMode m_checkboxMode = cbmNone;
   int m_progress = 0;
   double m_date = 0;
@@ -189,14 +193,20 @@ class TMindMapNode final : public TCompositeElement {
 
   std::unique_ptr<TNodeStyle> m_style;
 
+  // What the update step and a layout pass read for every topic sits together.
+  bool m_loading;
+  std::uint8_t m_changeFlags = 0;
+  bool m_collapsed = false;
+  bool m_outlineCollapsed = false;
+  bool m_hidden = false;
+  bool m_visible = true;
   TFloatPoint m_position;
   TFloatPoint m_size{kDefaultWidth, kDefaultHeight};
+  TTopicLayoutState m_layoutState;
   std::optional<TLayoutOptions> m_layoutOptions;
   int m_pendingWrapWidth = -1;
 
   int m_tempId = -1;
-  bool m_loading;
-  std::uint8_t m_changeFlags = 0;
 };
 
 }  // namespace mv

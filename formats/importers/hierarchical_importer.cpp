@@ -20,6 +20,7 @@ void FinishImportedMap(TMindMap& map) {
   TStyleManager& styles = StyleManager();
   for (const auto& topic : map.Topics()) AutoWordWrap(styles, *topic, /*force=*/false);
   if (MapServices().nestedLayoutPass) MapServices().nestedLayoutPass(map);
+  if (MapServices().stackCentralThemes) MapServices().stackCentralThemes(map);
   for (TMindMapNode* theme : map.CentralThemes()) theme->SetLayoutOptions(DefaultLayoutOptions(lmFree));
 }
 

@@ -4,7 +4,7 @@ namespace mv::cli {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"dump", "FILE", "print the document as JSON", RunDump},
+      {"dump", "[--layout] FILE", "print the document as JSON (--layout: laid out, with box sizes and branch extents)", RunDump},
       {"outline", "FILE", "print the map as indented outline text", RunOutline},
       {"info", "FILE", "print title, topic count, style sheet and pictures", RunInfo},
       {"pack", "OUT DOC [PNG...]", "pack a native XML document and pictures into a .mvnx", RunPack},

@@ -8,6 +8,8 @@
 
 #include "base/exceptions.h"
 #include "formats/native/mvnx_values.h"
+#include "layout/layout_services.h"
+#include "layout/map_layouter.h"
 #include "model/mind_map.h"
 #include "text/core/text_formats.h"
 #include "tools/mapvane/commands.h"
@@ -57,7 +59,17 @@ json DateJson(const TMindMapNode& topic) {
   return buffer;
 }
 
-json TopicJson(const TMindMapNode& t, int id, int parentId, int level) {
+// The laid-out geometry: box size, branch rectangle (left, top, width, height) and whether the
+// topic is shown.
+void AddLayoutJson(json& j, const TMindMapNode& t) {
+  j["w"] = t.Size().x;
+  j["h"] = t.Size().y;
+  const TFloatRect branch = BranchRect(t);
+  j["branch"] = {{"x", branch.left}, {"y", branch.top}, {"w", branch.width}, {"h", branch.height}};
+  j["shown"] = t.Visible();
+}
+
+json TopicJson(const TMindMapNode& t, int id, int parentId, int level, bool withLayout) {
   json j;
   j["id"] = id;
   j["parent"] = parentId < 0 ? json(nullptr) : json(parentId);
@@ -85,10 +97,11 @@ json TopicJson(const TMindMapNode& t, int id, int parentId, int level) {
                  {"direction", LayoutDirectionName(o.direction)},
                  {"flow", BranchOrderName(o.flow)}};
   j["level"] = level;
+  if (withLayout) AddLayoutJson(j, t);
   return j;
 }
 
-json MapJson(TMindMap& map) {
+json MapJson(TMindMap& map, bool withLayout) {
   // Ids are positions in pre-order over the central themes, as the native writer numbers them.
   std::unordered_map<const TMindMapNode*, int> ids;
   json topics = json::array();
@@ -101,7 +114,7 @@ json MapJson(TMindMap& map) {
     const int id = static_cast<int>(ids.size());
     ids.emplace(topic, id);
     const int parentId = topic->Parent() ? ids.at(topic->Parent()) : -1;
-    topics.push_back(TopicJson(*topic, id, parentId, level));
+    topics.push_back(TopicJson(*topic, id, parentId, level, withLayout));
     const auto& children = topic->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, level + 1);
   }
@@ -151,15 +164,18 @@ json MapJson(TMindMap& map) {
 }  // namespace
 
 int RunDump(int argc, char** argv) {
-  if (argc != 1) {
-    std::cerr << "Usage: mapvane dump FILE\n";
+  const bool withLayout = argc >= 1 && std::string_view(argv[0]) == "--layout";
+  if (argc != (withLayout ? 2 : 1)) {
+    std::cerr << "Usage: mapvane dump [--layout] FILE\n";
     return 2;
   }
-  const std::string path = argv[0];
+  const std::string path = argv[argc - 1];
   try {
     TMindMap map;
     OpenDocument(path, map);
-    std::cout << MapJson(map).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    // Opening lays the document out already; the update step again is harmless and makes sure.
+    if (withLayout) UpdateDocumentLayout(map);
+    std::cout << MapJson(map, withLayout).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     return 0;
   } catch (const EAbort&) {
     std::cerr << "mapvane: " << path << ": not a Mapvane mind map\n";

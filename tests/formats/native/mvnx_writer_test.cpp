@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/exceptions.h"
@@ -198,6 +199,9 @@ TEST_F(NativeWriterTest, EveryStoredPropertySurvivesWriteAndRead) {
   // Palette indexes as the sheet hands them out, so that reading gives the same ones.
   map.SetStyleSheetByKey("system.bright-palette");
   map.DocumentInfo().Identity = "0123456789ABCDEF0123456789ABCDEF";
+  // A document that is read is laid out (nested free texts get their places below the text), so
+  // the one it is compared with is laid out as well.
+  map.UpdateLayout();
 
   TMindMap copy;
   const std::string text = RoundTrip(map, copy);
@@ -308,15 +312,19 @@ TEST_F(SelectionParcelTest, NewCentralThemesGoRightOfTheMap) {
   TMindMap target;
   Load(target,
        NativeDocument(R"(<topics><topic id="0" x="0" y="0"/><topic id="1" parent="0" x="300" y="100"/></topics>)"));
+  // The map as it was laid out when it was read (topics measured in their fonts).
+  const TFloatRect first = TopicAt(target, 0).GetBounds();
+  const TFloatRect second = TopicAt(target, 1).GetBounds();
+  const double right = std::max(first.Right(), second.Right());
+  const double middle = (std::min(first.top, second.top) + std::max(first.Bottom(), second.Bottom())) / 2;
   TMvnxMindMapReader(target, clip.xml, true).ReadSelection(true);
   ASSERT_EQ(target.CentralThemes().size(), 2u);
   const TMindMapNode& pasted = *target.CentralThemes()[1];
   EXPECT_EQ(pasted.Text(), "Other");
-  // The map spans x -50..350 and y -10..110 (topics are 100 x 20): the pasted branch starts 50
-  // to the right and is centred on the same height.
+  // The pasted branch starts 50 to the right of the map and is centred on the same height.
   const TFloatRect box = pasted.GetBounds();
-  EXPECT_DOUBLE_EQ(box.left, 400);
-  EXPECT_DOUBLE_EQ(box.top + box.height / 2, 50);
+  EXPECT_DOUBLE_EQ(box.left, right + 50);
+  EXPECT_DOUBLE_EQ(box.top + box.height / 2, middle);
 }
 
 TEST_F(SelectionParcelTest, PicturesAndFreeTextsArePastedOntoTheSelectedTopic) {

@@ -19,6 +19,54 @@ const nlohmann::json* TopicWithText(const nlohmann::json& doc, const std::string
   return nullptr;
 }
 
+TEST(DumpCommand, LayoutAddsBoxesBranchesAndVisibility) {
+  const std::string archive = std::string(MV_SOURCE_DIR) + "/resources/examples/showcase.mvnx";
+  const TRun plain = Mapvane("dump '" + archive + "'");
+  const TRun run = Mapvane("dump --layout '" + archive + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto doc = nlohmann::json::parse(run.out);
+  const auto plainDoc = nlohmann::json::parse(plain.out);
+  const auto& topics = doc["topics"];
+  ASSERT_EQ(topics.size(), plainDoc["topics"].size());
+  EXPECT_FALSE(plainDoc["topics"][0].contains("branch"));
+  for (std::size_t i = 0; i < topics.size(); ++i) {
+    const auto& t = topics[i];
+    // Free-form topics stay where the document put them.
+    EXPECT_EQ(t["x"], plainDoc["topics"][i]["x"]) << i;
+    EXPECT_EQ(t["y"], plainDoc["topics"][i]["y"]) << i;
+    if (!t["shown"].get<bool>()) continue;
+    const double x = t["x"], y = t["y"], w = t["w"], h = t["h"];
+    const auto& b = t["branch"];
+    const double bx = b["x"], by = b["y"], bw = b["w"], bh = b["h"];
+    EXPECT_GT(w, 0) << i;
+    EXPECT_GT(h, 0) << i;
+    // The branch rectangle holds the topic's box, and a shown parent's branch holds its child's.
+    EXPECT_LE(bx, x - w / 2 + 1e-9) << i;
+    EXPECT_LE(by, y - h / 2 + 1e-9) << i;
+    EXPECT_GE(bx + bw, x + w / 2 - 1e-9) << i;
+    EXPECT_GE(by + bh, y + h / 2 - 1e-9) << i;
+    if (!t["parent"].is_null()) {
+      const auto& pb = topics[t["parent"].get<int>()]["branch"];
+      EXPECT_LE(pb["x"].get<double>(), bx + 1e-9) << i;
+      EXPECT_GE(pb["x"].get<double>() + pb["w"].get<double>(), bx + bw - 1e-9) << i;
+    }
+  }
+  const auto* hidden = TopicWithText(doc, "Hidden detail");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ((*hidden)["shown"], false);
+  const auto* styled = TopicWithText(doc, "Styled topic");
+  ASSERT_NE(styled, nullptr);
+  EXPECT_EQ((*styled)["shown"], true);
+  // Collapsed: its branch is its own box.
+  const auto& sb = (*styled)["branch"];
+  EXPECT_NEAR(sb["x"].get<double>(), (*styled)["x"].get<double>() - (*styled)["w"].get<double>() / 2, 1e-9);
+  EXPECT_NEAR(sb["y"].get<double>(), (*styled)["y"].get<double>() - (*styled)["h"].get<double>() / 2, 1e-9);
+  EXPECT_NEAR(sb["w"].get<double>(), (*styled)["w"].get<double>(), 1e-9);
+  EXPECT_NEAR(sb["h"].get<double>(), (*styled)["h"].get<double>(), 1e-9);
+}
+
 TEST(DumpCommand, PrintsTheShowcase) {
   const TRun run = Mapvane("dump '" + kShowcase + "'");
   ASSERT_EQ(run.status, 0) << run.err;
@@ -90,7 +138,8 @@ TEST(DumpCommand, ErrorsGoToStandardError) {
       {"dump '" + notAMap + "'", 1, "not a Mapvane mind map"},
       {"dump '" + broken + "'", 1, "Error Unexpected end of document in line 1 col 19"},
       {"dump /no/such/file.mvnx", 1, "/no/such/file.mvnx"},
-      {"dump", 2, "Usage: mapvane dump FILE"},
+      {"dump", 2, "Usage: mapvane dump [--layout] FILE"},
+      {"dump --layout", 2, "Usage: mapvane dump [--layout] FILE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

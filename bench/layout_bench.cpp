@@ -1,0 +1,200 @@
+// Laying out generated maps of 1,000, 10,000 and 100,000 topics (tools/mapgen) after opening them
+// as the viewer does (opening measures every topic, so the measurement cache is warm), beside one
+// bare pango layout measuring the same topic texts in the same run (set_text + get_pixel_extents),
+// the floor any measurement pays.
+// BM_FullLayoutAgainstPango: one full layout pass (LayoutMap) per iteration.
+// BM_CollapseUpdateAgainstPango: collapsing or expanding (in turns) the largest main branch with
+// the document's commands, followed by the document's update step (the changed topics measured
+// again, then a full pass).
+// Both take turns with the pango floor and time in thread CPU time, so that the load of a shared
+// machine falls on both alike; "ratio" is layout / pango.
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/layout_services.h"
+#include "layout/map_layouter.h"
+#include "model/mind_map.h"
+#include "ready_document.h"
+#include "render/draw/cairo_objects.h"
+#include "render/draw/pango_objects.h"
+#include "styling/manager/style_manager.h"
+#include "tools/mapgen/map_generator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    std::string dir = (fs::temp_directory_path() / "mv_layout_bench_XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) std::abort();
+    m_path = dir;
+  }
+  ~TScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+  }
+  const fs::path& Path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+const fs::path& Scratch() {
+  static TScratchFolder folder;
+  return folder.Path();
+}
+
+// One generated map, opened and laid out, with its topic texts.
+struct TFixture {
+  mv::bench::TOpenedDocument opened;
+  std::vector<std::string> texts;
+  mv::TMindMapNode* largestMainBranch = nullptr;
+  int largestBranchTopics = 0;
+};
+
+int BranchTopics(mv::TMindMapNode& topic) {
+  int count = 0;
+  std::vector<mv::TMindMapNode*> stack{&topic};
+  while (!stack.empty()) {
+    mv::TMindMapNode* t = stack.back();
+    stack.pop_back();
+    ++count;
+    stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+  }
+  return count;
+}
+
+TFixture& Fixture(int topics) {
+  static std::map<int, std::unique_ptr<TFixture>> fixtures;
+  auto& slot = fixtures[topics];
+  if (slot) return *slot;
+  const fs::path archive = Scratch() / ("map" + std::to_string(topics) + ".mvnx");
+  const mv::mapgen::TGeneratedMap generated = mv::mapgen::GenerateMap(topics);
+  mv::mapgen::WriteNativeArchive(archive, generated, mv::mapgen::NativeXml(generated));
+  auto f = std::make_unique<TFixture>();
+  f->opened = mv::bench::OpenReadyDocument(archive);
+  if (f->opened.map->TopicCount() != topics || f->opened.map->LayoutNeeded()) std::abort();
+  f->texts = mv::bench::TopicTexts(*f->opened.map);
+  for (mv::TMindMapNode* theme : f->opened.map->CentralThemes())
+    for (mv::TMindMapNode* main : theme->Children()) {
+      const int n = BranchTopics(*main);
+      if (n > f->largestBranchTopics) {
+        f->largestBranchTopics = n;
+        f->largestMainBranch = main;
+      }
+    }
+  if (!f->largestMainBranch) std::abort();
+  slot = std::move(f);
+  return *slot;
+}
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One pango layout in the sub-branch role font: set_text and get_pixel_extents per text.
+class TBarePango {
+ public:
+  TBarePango()
+      : m_surface(mv::ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8))),
+        m_cr(mv::ICairoContext::Adopt(cairo_create(m_surface.get()))),
+        m_layout(mv::CreateLayout(m_cr.get())) {
+    pango_layout_set_font_description(m_layout.get(), mv::StyleManager().SubBranchData().FontDescription());
+  }
+  double MeasureAll(const std::vector<std::string>& texts) {
+    double sum = 0;
+    for (const std::string& text : texts) {
+      pango_layout_set_text(m_layout.get(), text.data(), static_cast<int>(text.size()));
+      PangoRectangle ink;
+      PangoRectangle logical;
+      pango_layout_get_pixel_extents(m_layout.get(), &ink, &logical);
+      sum += logical.width;
+    }
+    return sum;
+  }
+
+ private:
+  mv::ICairoSurface m_surface;
+  mv::ICairoContext m_cr;
+  mv::IPangoLayout m_layout;
+};
+
+// Runs `work` and the pango floor in turns and reports both and their ratio.
+template <typename Work>
+void AgainstPango(benchmark::State& state, TFixture& f, Work&& work) {
+  TBarePango pango;
+  double layout = 0, bare = 0, sum = 0;
+  std::int64_t round = 0;
+  for (auto _ : state) {
+    auto runLayout = [&] {
+      const double t0 = ThreadCpuSeconds();
+      work();
+      layout += ThreadCpuSeconds() - t0;
+    };
+    auto runPango = [&] {
+      const double t0 = ThreadCpuSeconds();
+      sum += pango.MeasureAll(f.texts);
+      bare += ThreadCpuSeconds() - t0;
+    };
+    if (round++ % 2 == 0) {
+      runLayout();
+      runPango();
+    } else {
+      runPango();
+      runLayout();
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["layout_ms"] = benchmark::Counter(layout * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["pango_ms"] = benchmark::Counter(bare * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = layout / bare;
+  state.counters["topics"] = static_cast<double>(f.texts.size());
+}
+
+void BM_FullLayoutAgainstPango(benchmark::State& state) {
+  TFixture& f = Fixture(static_cast<int>(state.range(0)));
+  AgainstPango(state, f, [&] { mv::LayoutMap(*f.opened.map); });
+}
+
+void BM_CollapseUpdateAgainstPango(benchmark::State& state) {
+  TFixture& f = Fixture(static_cast<int>(state.range(0)));
+  mv::TMindMapNode& branch = *f.largestMainBranch;
+  mv::TMindMap& map = *f.opened.map;
+  // As the viewer's commands do it: the selected topic collapsed or expanded in one bracket.
+  map.Select(&branch);
+  AgainstPango(state, f, [&] {
+    if (branch.Collapsed())
+      map.Expand();
+    else
+      map.Collapse();
+    mv::UpdateDocumentLayout(map);
+  });
+  if (branch.Collapsed()) {
+    map.Expand();
+    mv::UpdateDocumentLayout(map);
+  }
+  state.counters["branch_topics"] = f.largestBranchTopics;
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FullLayoutAgainstPango)->Apply(Sizes);
+BENCHMARK(BM_CollapseUpdateAgainstPango)->Apply(Sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,150 @@
+#pragma once
+// The map layouter: one pass gives every topic its branch extent and, in automatic layouts, its
+// location. Free-form topics keep the locations stored in the document; a topic with a nested
+// mode arranges its whole subtree by that mode's layouter.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/types.h"
+#include "model/model_enums.h"
+#include "styling/styles/element_style.h"
+
+namespace mv {
+
+class TMindMap;
+class TMindMapNode;
+class TNestedNodeLayouter;
+
+// One mode's layouter for one topic that roots that mode. It lives for one pass.
+class TSubLayouter {
+ public:
+  TSubLayouter(TNestedNodeLayouter& owner, TMindMapNode& root);
+  virtual ~TSubLayouter() = default;
+  TSubLayouter(const TSubLayouter&) = delete;
+  TSubLayouter& operator=(const TSubLayouter&) = delete;
+
+  // Computes BranchSize and BranchOffset bottom-up for the topic and the part of its subtree this
+  // layouter places. Calls StartTopic for each of those topics before it looks at its size.
+  virtual void Measure(TMindMapNode& topic, int level) = 0;
+  // Sets locations top-down. Positioned: the branch is moved so that it lands at origin (each mode
+  // says which point of the branch that is); otherwise the topic stays and its subtree is arranged.
+  virtual void Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) = 0;
+  // Work after placing; only the free-form layouter has any.
+  virtual void Finish(TMindMapNode& /*topic*/) {}
+
+  TNestedNodeLayouter& Owner() const { return m_owner; }
+  TMindMapNode& Root() const { return m_root; }
+  TLayoutMode Mode() const { return m_mode; }
+  TLayoutDirection Direction() const { return m_direction; }
+  void SetDirection(TLayoutDirection direction) { m_direction = direction; }
+  TBranchOrder BranchOrder() const { return m_branchOrder; }
+  void SetBranchOrder(TBranchOrder order) { m_branchOrder = order; }
+  bool Baseline() const { return m_baseline; }
+  // The SideFlags the layouter gives to the topics it places.
+  std::uint8_t ChildFlags() const { return m_childFlags; }
+  void SetChildFlags(std::uint8_t flags) { m_childFlags = flags; }
+
+ private:
+  TNestedNodeLayouter& m_owner;
+  TMindMapNode& m_root;
+  TLayoutMode m_mode;
+  TLayoutDirection m_direction;
+  TBranchOrder m_branchOrder;
+  bool m_baseline;
+  std::uint8_t m_childFlags = 0;
+};
+
+// Builds the parent-relation paths of a free-form subtree for one connection style; called by
+// the free-form layouter when it finishes a root.
+class IConnectionBuilder {
+ public:
+  virtual ~IConnectionBuilder() = default;
+  virtual void ConnectFreeForm(TNestedNodeLayouter& layouter, TMindMapNode& root) = 0;
+};
+
+// The parts of a layout that the relation paths and group borders fill in. A part left empty is
+// skipped: until paths exist, topics simply have none.
+struct TLayoutHooks {
+  // Before the layout: every parent relation and cross link made ready for path building.
+  std::function<void(TMindMap&)> preparePaths;
+  // After the layout: the cross-link paths.
+  std::function<void(TMindMap&)> buildCrossLinkPaths;
+  // After the layout: the group borders.
+  std::function<void(TMindMap&)> updateGroupBorders;
+  // The free-form connection builders by connection style (centered, baseline, left-right).
+  std::array<std::unique_ptr<IConnectionBuilder>, 3> connectionBuilders;
+};
+
+TLayoutHooks& LayoutHooks();
+
+// Drives one pass over a document: the sub-layouters it creates, one per topic that roots a
+// layout, live as long as it does.
+class TNestedNodeLayouter {
+ public:
+  explicit TNestedNodeLayouter(TMindMap& map);
+  ~TNestedNodeLayouter();
+  TNestedNodeLayouter(const TNestedNodeLayouter&) = delete;
+  TNestedNodeLayouter& operator=(const TNestedNodeLayouter&) = delete;
+
+  TMindMap& Map() const { return m_map; }
+  // The map's connection style is "baseline".
+  bool Baseline() const { return m_baseline; }
+  TConnectionStyle ConnectionStyle() const { return m_connectionStyle; }
+  // The pass's layouter for the topic, made on first use by the topic's own mode.
+  TSubLayouter& GetLayouter(TMindMapNode& topic);
+
+ private:
+  TMindMap& m_map;
+  TConnectionStyle m_connectionStyle;
+  bool m_baseline;
+  std::unordered_map<const TMindMapNode*, std::unique_ptr<TSubLayouter>> m_layouters;
+};
+
+// Free form: topics keep their stored locations; branches are measured, anchors set and the
+// relation paths of the subtree rebuilt.
+class TNestedFreeFormLayouter final : public TSubLayouter {
+ public:
+  using TSubLayouter::TSubLayouter;
+  void Measure(TMindMapNode& topic, int level) override;
+  void Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) override;
+  void Finish(TMindMapNode& topic) override;
+
+ private:
+  // What Measure met below the topic it measured: the children with a nested mode (and their
+  // levels), which Place hands to their own layouters without walking the subtree again.
+  const TMindMapNode* m_measured = nullptr;
+  std::vector<std::pair<TMindMapNode*, int>> m_nestedChildren;
+};
+
+// A full pass: each central theme measured and placed where it is, sizes starting afresh.
+void LayoutMap(TMindMap& map);
+// The pass while layout is suspended: anchors and paths of the free-form roots; nothing moves.
+void RefreshFreeFormPaths(TMindMap& map);
+// Keeps the modes of the tree consistent: a child never repeats its parent's mode, nothing nests
+// inside radial or matrix layouts, and radial only directly under a free-form parent.
+// Answers whether any mode was changed.
+bool NormalizeLayoutModes(TMindMap& map);
+// After an import: the central themes laid out horizontally and stacked top to bottom, 60 apart.
+void StackCentralThemes(TMindMap& map);
+
+// A topic's start in a full pass: its size back to the natural size with the style minimums
+// (ResetSize; undoes stretching by the previous pass) and its growth direction two-sided.
+void StartTopic(TMindMapNode& topic);
+// Moves the topic and everything below it by (dx, dy).
+void MoveBranch(TMindMapNode& topic, TFloatPoint delta);
+// Where the topic's branch rectangle lies (from its location, BranchOffset and BranchSize).
+TFloatRect BranchRect(const TMindMapNode& topic);
+// AnchorInset: 0 for topics without a border shape, else 5 - border width / 2.
+double AnchorInset(const TMindMapNode& topic);
+// Right/below unless the side flags say otherwise.
+bool IsRightSide(const TMindMapNode& topic);
+bool IsBelow(const TMindMapNode& topic);
+// The first own mode among the ancestors, free form when there is none.
+TLayoutMode InheritedMode(const TMindMapNode& topic);
+
+}  // namespace mv
