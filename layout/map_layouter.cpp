@@ -18,6 +18,11 @@ bool PlacedByFreeForm(const TMindMapNode& topic) {
   return topic.LayoutMode() == lmParent || topic.LayoutMode() == lmFree;
 }
 
+// A child this free-form layouter places itself: free form, or too deep for a layouter of its own.
+bool PlacedHere(const TNestedNodeLayouter& owner, const TMindMapNode& child) {
+  return PlacedByFreeForm(child) || !owner.CanNest();
+}
+
 TFloatRect Unite(const TFloatRect& a, const TFloatRect& b) {
   const double l = std::min(a.left, b.left);
   const double t = std::min(a.top, b.top);
@@ -97,11 +102,12 @@ void TNestedFreeFormLayouter::Measure(TMindMapNode& topic, int level) {
         const auto& children = t.Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
           TMindMapNode& child = **it;
-          if (PlacedByFreeForm(child)) {
+          if (PlacedHere(Owner(), child)) {
             // Placing a free-form child only clears its sides; done here, it saves Place a walk.
             child.LayoutState().SideFlags = 0;
             stack.push_back({&child, childLevel, false});  // may invalidate `frame`
           } else {
+            const TNestedNodeLayouter::TNesting nesting(Owner());
             Owner().GetLayouter(child).Measure(child, childLevel);
             m_nestedChildren.emplace_back(&child, childLevel);
           }
@@ -138,6 +144,7 @@ void TNestedFreeFormLayouter::Place(TMindMapNode& topic, bool positioned, int le
   if (m_measured == &topic) {
     for (auto [child, childLevel] : m_nestedChildren) {
       child->LayoutState().SideFlags = 0;
+      const TNestedNodeLayouter::TNesting nesting(Owner());
       Owner().GetLayouter(*child).Place(*child, false, childLevel, {0, 0});
     }
   } else {
@@ -148,10 +155,12 @@ void TNestedFreeFormLayouter::Place(TMindMapNode& topic, bool positioned, int le
       if (!t->Visible() || t->Collapsed()) continue;
       for (TMindMapNode* child : t->Children()) {
         child->LayoutState().SideFlags = 0;
-        if (PlacedByFreeForm(*child))
+        if (PlacedHere(Owner(), *child)) {
           stack.emplace_back(child, l + 1);
-        else
+        } else {
+          const TNestedNodeLayouter::TNesting nesting(Owner());
           Owner().GetLayouter(*child).Place(*child, false, l + 1, {0, 0});
+        }
       }
     }
   }

@@ -98,10 +98,30 @@ class TNestedNodeLayouter {
   // The pass's layouter for the topic, made on first use by the topic's own mode.
   TSubLayouter& GetLayouter(TMindMapNode& topic);
 
+  // A layouter hands a child with a mode of its own to that mode's layouter, which calls the
+  // next one in turn: one call deeper per change of mode along a path. A document from a stranger
+  // may change modes at every one of a million levels, so beyond this many layouters in one
+  // another a child is placed by the layouter above it, as if it had no mode of its own.
+  static constexpr int kMaxNestedLayouters = 200;
+  // Whether a child with a mode of its own gets its own layouter here.
+  bool CanNest() const { return m_nesting < kMaxNestedLayouters; }
+  // Counts one layouter deeper for as long as it lives; wrap every hand-over in one.
+  class TNesting {
+   public:
+    explicit TNesting(TNestedNodeLayouter& owner) : m_owner(owner) { ++m_owner.m_nesting; }
+    ~TNesting() { --m_owner.m_nesting; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+
+   private:
+    TNestedNodeLayouter& m_owner;
+  };
+
  private:
   TMindMap& m_map;
   TConnectionStyle m_connectionStyle;
   bool m_baseline;
+  int m_nesting = 0;
   std::unordered_map<const TMindMapNode*, std::unique_ptr<TSubLayouter>> m_layouters;
 };
 

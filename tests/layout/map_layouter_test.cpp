@@ -182,6 +182,22 @@ TEST_F(LayouterTest, MillionDeepChainLaysOutWithoutRecursion) {
   EXPECT_EQ(BranchRect(*root), root->GetBounds());
 }
 
+TEST_F(LayouterTest, ModesChangingAtEveryLevelOfADeepChainLayOutWithoutRecursion) {
+  // Every level hands its child to another layouter; a chain this deep must not nest that many.
+  constexpr int kDepth = 200000;
+  TMindMapNode* parent = &Topic("0", nullptr, {0, 0});
+  TMindMapNode* root = parent;
+  for (int i = 1; i < kDepth; ++i) {
+    TMindMapNode& t = map.CreateTopic(parent);
+    t.SetLayoutOptions(DefaultLayoutOptions(i % 2 ? lmStrictHorizontal : lmStrictVertical));
+    t.SetPosition({0, static_cast<double>(i)});
+    parent = &t;
+  }
+  Update();
+  EXPECT_FALSE(NormalizeLayoutModes(map));  // no child repeats its parent's mode: all stay
+  EXPECT_TRUE(RectContains(BranchRect(*root), parent->GetBounds()));
+}
+
 TEST_F(LayouterTest, UnderlinedTopicsAnchorAtTheFarEndOfTheirBaseline) {
   map.Style().SetConnectionStyle(cnsBaseline);
   TMindMapNode& root = Topic("Root", nullptr, {0, 0});
