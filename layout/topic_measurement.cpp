@@ -206,7 +206,7 @@ void MeasureBox(TMindMapNode& t) {
   if (t.Map()) t.Map()->SetLayoutNeeded(true);
 }
 
-void RunRecalculation(TMindMapNode& t, std::uint8_t kinds) {
+void RunRecalculation(TMindMapNode& t, std::uint8_t kinds, TOutlineNumbering& numbering) {
   auto& s = t.LayoutState();
   TStyleManager& manager = StyleManager();
   std::unique_ptr<TRoleTextMeasurer> measurer;
@@ -251,7 +251,7 @@ void RunRecalculation(TMindMapNode& t, std::uint8_t kinds) {
     const TMindMap* map = t.Map();
     const bool numbered = map && map->AutoNumbering != anDisabled && (t.Parent() || map->CentralThemes().size() > 1);
     if (numbered) {
-      s.NumberText = OutlineNumber(t);
+      s.NumberText = numbering.Number(t);
       const TTextExtent extent = manager.LabelData().Measure(s.NumberText);
       s.NumberSize = {std::max(extent.width + 2, 16.0), extent.height};
     } else {
@@ -285,12 +285,17 @@ void RunRecalculation(TMindMapNode& t, std::uint8_t kinds) {
 }  // namespace
 
 void Recalculate(TMindMapNode& topic) {
+  TOutlineNumbering numbering;
+  RecalculateWith(topic, numbering);
+}
+
+void RecalculateWith(TMindMapNode& topic, TOutlineNumbering& numbering) {
   auto& s = topic.LayoutState();
   if (topic.Loading() || s.Recalculating || topic.ChangeFlags() == 0) return;
   s.Recalculating = true;
   const std::uint8_t kinds = topic.ChangeFlags();
   try {
-    RunRecalculation(topic, kinds);
+    RunRecalculation(topic, kinds, numbering);
   } catch (...) {
     topic.ClearChangeFlags();
     s.Recalculating = false;
@@ -332,6 +337,7 @@ void RecalculateAll(TMindMap& map) {
   // Free texts are looked at only when one changed: most updates concern topics alone.
   const bool texts = map.FreeTextsChanged();
   map.SetFreeTextsChanged(false);
+  TOutlineNumbering numbering;
   for (const auto& topic : map.Topics()) {
     if (texts) {
       if (topic->AttachedCount() > 0) recalculateTexts(*topic);
@@ -341,7 +347,7 @@ void RecalculateAll(TMindMap& map) {
     // change once more): collapsing a branch of 35,000 topics need not size them all.
     const std::uint8_t flags = topic->ChangeFlags();
     if (flags != 0 && (topic->Visible() || flags != nckLayout || topic->LayoutState().Shape == 255))
-      Recalculate(*topic);
+      RecalculateWith(*topic, numbering);
   }
   if (texts)
     for (const auto& link : map.CrossLinks())
@@ -556,26 +562,41 @@ THitZone HitZone(const TMindMapNode& topic, TFloatPoint p) {
   return hzBody;
 }
 
-std::string OutlineNumber(const TMindMapNode& topic) {
+int TOutlineNumbering::PlaceOf(const TMindMapNode& topic) {
+  const TMindMapNode* parent = topic.Parent();
+  const TMindMap* map = topic.Map();
+  const void* owner = parent ? static_cast<const void*>(parent) : static_cast<const void*>(map);
+  if (m_counted.insert(owner).second) {
+    const std::vector<TMindMapNode*>* siblings = parent ? &parent->Children() : map ? &map->CentralThemes() : nullptr;
+    if (siblings)
+      for (std::size_t i = 0; i < siblings->size(); ++i) m_places.emplace((*siblings)[i], static_cast<int>(i) + 1);
+  }
+  const auto it = m_places.find(&topic);
+  return it != m_places.end() ? it->second : 1;
+}
+
+std::string TOutlineNumbering::Number(const TMindMapNode& topic) {
   const TMindMap* map = topic.Map();
   const bool themesCount = map && map->CentralThemes().size() > 1;
-  std::vector<int> numbers;
-  for (const TMindMapNode* t = &topic; t; t = t->Parent()) {
-    if (!t->Parent()) {
-      if (themesCount) {
-        const auto& themes = map->CentralThemes();
-        numbers.push_back(static_cast<int>(std::find(themes.begin(), themes.end(), t) - themes.begin()) + 1);
-      }
+  std::vector<int> places;
+  bool cut = false;
+  for (const TMindMapNode* t = &topic; t && (t->Parent() || themesCount); t = t->Parent()) {
+    if (static_cast<int>(places.size()) == kMaxNumberLevels) {
+      cut = true;
       break;
     }
-    numbers.push_back(t->IndexInParent() + 1);
+    places.push_back(PlaceOf(*t));
   }
-  std::string text;
-  for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
-    if (!text.empty()) text += '.';
+  std::string text = cut ? "\u2026" : "";
+  for (auto it = places.rbegin(); it != places.rend(); ++it) {
+    if (it != places.rbegin()) text += '.';
     text += std::to_string(*it);
   }
   return text;
+}
+
+std::string OutlineNumber(const TMindMapNode& topic) {
+  return TOutlineNumbering().Number(topic);
 }
 
 }  // namespace mv

@@ -4,6 +4,9 @@
 // nested free texts, centred on the topic's location, plus a padding by shape. Text goes through
 // the style manager's measurement cache, so a topic measured while opening is not measured again.
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/types.h"
 #include "styling/styles/element_style.h"
@@ -13,11 +16,14 @@ namespace mv {
 class TMindMap;
 class TMindMapNode;
 class TMindMapText;
+class TOutlineNumbering;
 
 // Runs the topic's pending change kinds (font, text, numbering, date, box); nothing while it is
 // loading, already recalculating or has nothing pending. Clears the change flags; marks the
 // document's layout out of date when the box was computed anew.
 void Recalculate(TMindMapNode& topic);
+// The same, numbering with places counted for a whole pass (see TOutlineNumbering).
+void RecalculateWith(TMindMapNode& topic, TOutlineNumbering& numbering);
 // The same for a free text: its text extent and size.
 void RecalculateText(TMindMapText& text);
 // Recalculates every free text and topic of the document (attached texts before their owner). A
@@ -70,8 +76,23 @@ enum THitZone : std::uint8_t {
 // What part of the topic a point hits; hzNone outside the box.
 THitZone HitZone(const TMindMapNode& topic, TFloatPoint p);
 
-// "1.2.3": the topic's place among its siblings, after those of its ancestors; the central theme
-// counts only when the document has several.
+// Outline numbers of the topics of one document, for one pass: "1.2.3" is the topic's place among
+// its siblings after those of its ancestors; the central theme counts only when the document has
+// several. Places are counted once per parent, so numbering all of 100,000 siblings stays linear;
+// only the last kMaxNumberLevels places are shown, after "…" when there are more, so a topic a
+// million levels deep gets a short label in short time.
+class TOutlineNumbering {
+ public:
+  static constexpr int kMaxNumberLevels = 12;
+  std::string Number(const TMindMapNode& topic);
+
+ private:
+  int PlaceOf(const TMindMapNode& topic);
+  std::unordered_map<const TMindMapNode*, int> m_places;
+  std::unordered_set<const void*> m_counted;  // parents (or the map, for central themes) counted
+};
+
+// The number of one topic (a numbering of its own).
 std::string OutlineNumber(const TMindMapNode& topic);
 
 }  // namespace mv

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/update_scope.h"
 #include "layout_fixture.h"
 #include "styling/manager/style_manager.h"
 #include "styling/styles/node_style.h"
@@ -144,6 +145,25 @@ TEST_F(MeasurementTest, InsideNumberingWidensNumberedTopics) {
   EXPECT_DOUBLE_EQ(child.Size().x - before, child.LayoutState().NumberSize.x + 5);
   // One central theme carries no number.
   EXPECT_EQ(root.LayoutState().NumberText, "");
+}
+
+TEST_F(MeasurementTest, NumbersOfDeepAndWideBranchesStayShortAndCheap) {
+  // A chain 100,000 deep and a topic with 100,000 children, all numbered in one update.
+  TMindMapNode& root = Topic("Root");
+  TMindMapNode* deepest = &root;
+  TMindMapNode* lastSibling = nullptr;
+  {
+    TUpdateScope update(map);
+    for (int i = 0; i < 100000; ++i) deepest = &map.CreateTopic(deepest);
+    TMindMapNode& wide = map.CreateTopic(&root);
+    for (int i = 0; i < 100000; ++i) lastSibling = &map.CreateTopic(&wide);
+  }
+  map.AutoNumbering = anInside;
+  for (const auto& t : map.Topics()) t->NotifyChange(nckNumbering);
+  Update();
+  EXPECT_EQ(deepest->LayoutState().NumberText, "\u20261.1.1.1.1.1.1.1.1.1.1.1");
+  EXPECT_EQ(lastSibling->LayoutState().NumberText, "2.100000");
+  EXPECT_EQ(OutlineNumber(*lastSibling), "2.100000");
 }
 
 struct RichTopic {
