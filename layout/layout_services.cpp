@@ -46,6 +46,9 @@ void UpdateDocumentLayout(TMindMap& map) {
   auto dropChangedTopics = [&map] {
     if (!map.Editor()) map.TakeChangedTopics();
   };
+  // Topics moved, added or removed renumber their siblings: all numbers are worked out again.
+  if (map.LayoutModesChanged() && map.AutoNumbering != anDisabled)
+    for (const auto& topic : map.Topics()) topic->NotifyChange(nckNumbering);
   RecalculateAll(map);
   if (!map.LayoutNeeded()) {
     dropChangedTopics();

@@ -145,7 +145,13 @@ bool TMVNodeLayouter::RingSearch(TMindMapNode& topic, const TMindMapNode& parent
   const TFloatPoint origin = parent.GetPosition();
   const TFloatPoint ps = parent.Size();
   const TFloatPoint ts = topic.Size();
-  for (double d = startDistance; d <= maxDistance; d += 20) {
+  // Rings are counted, not summed up: at the distances a hostile document can ask for, adding 20
+  // would leave the distance unchanged and the search would never end.
+  const double span = maxDistance - startDistance;
+  if (!(span >= 0)) return false;
+  const double rings = std::min(std::floor(span / 20) + 1, static_cast<double>(kMaxRings));
+  for (int ring = 0; ring < rings; ++ring) {
+    const double d = startDistance + 20.0 * ring;
     for (double theta : angles.Angles()) {
       const double phi = theta + baseAngle;
       const double reach = EllipseRadius(ps.x, ps.y, phi) + d + EllipseRadius(ts.x, ts.y, phi);
@@ -254,7 +260,11 @@ void TMVNodeLayouter::ResolveOverlap(TMindMapNode& topic) {
   const double start = std::hypot(old.x - from.x, old.y - from.y);
   const double phi = start > 0 ? Direction(from, old) : 0;
   const double limit = std::max(3 * start, 300.0);
-  for (double d = start + 10; d < limit; d += 10) {
+  // Counted steps, for the same reason as the rings above; each step looks at every topic, so
+  // beyond kMaxPushSteps the topic is placed afresh instead.
+  const double steps = std::min(std::ceil((limit - start - 10) / 10), static_cast<double>(kMaxPushSteps));
+  for (int step = 0; step < steps; ++step) {
+    const double d = start + 10.0 * (step + 1);
     const TFloatPoint candidate{from.x + d * std::cos(phi), from.y + d * std::sin(phi)};
     if (!overlaps(candidate)) {
       topic.SetPosition(candidate);

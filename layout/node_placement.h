@@ -42,6 +42,10 @@ double BoxGap(const TFloatRect& a, const TFloatRect& b);
 class TMVNodeLayouter {
  public:
   static constexpr double kSpacing = 30;
+  // Bounds on the searches, whatever distances a document brings: rings of one ring search
+  // (ordinary searches need about 50) and steps of pushing a topic out of an overlap.
+  static constexpr int kMaxRings = 1000;
+  static constexpr int kMaxPushSteps = 1000;
 
   explicit TMVNodeLayouter(TMindMap& map);
 

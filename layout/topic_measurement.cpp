@@ -336,7 +336,6 @@ void RecalculateAll(TMindMap& map) {
   };
   // Free texts are looked at only when one changed: most updates concern topics alone.
   const bool texts = map.FreeTextsChanged();
-  map.SetFreeTextsChanged(false);
   TOutlineNumbering numbering;
   for (const auto& topic : map.Topics()) {
     if (texts) {
@@ -346,12 +345,17 @@ void RecalculateAll(TMindMap& map) {
     // A box that is not shown is worked out when it is shown again (which reports a layout
     // change once more): collapsing a branch of 35,000 topics need not size them all.
     const std::uint8_t flags = topic->ChangeFlags();
-    if (flags != 0 && (topic->Visible() || flags != nckLayout || topic->LayoutState().Shape == 255))
+    if (flags == 0) continue;
+    if (topic->Visible() || flags != nckLayout || topic->LayoutState().Shape == 255)
       RecalculateWith(*topic, numbering);
+    else
+      map.SetLayoutNeeded(true);  // not sized while hidden, but the branches around it change
   }
   if (texts)
     for (const auto& link : map.CrossLinks())
       if (link->AttachedCount() > 0) recalculateTexts(*link);
+  // Only now: a measurement that fails leaves the mark for the texts it did not reach.
+  map.SetFreeTextsChanged(false);
 }
 
 TFloatPoint NaturalSize(const TMindMapNode& topic) {

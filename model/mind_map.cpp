@@ -229,6 +229,8 @@ void TMindMap::DeleteTopic(TMindMapNode* topic) {
   if (doomed.count(m_mainCentralTheme)) m_mainCentralTheme = nullptr;
   std::erase_if(m_topics, [&](const auto& t) { return doomed.count(t.get()) > 0; });
   m_idIndexValid = false;
+  m_layoutModesChanged = true;
+  m_layoutNeeded = true;
   Changed(mcfHierarchy | mcfElements | mcfTitle | mcfSelection);
 }
 

@@ -227,8 +227,10 @@ class TMindMap {
   void TopicChanged(TMindMapNode* topic);
   void TopicNoteChanged(TMindMapNode* topic);
   void TopicTextChanged(TMindMapNode* topic);
+  // Parents, children or layout modes changed: the layout checks the modes and lays the map out.
   void HierarchyChanged() {
     m_layoutModesChanged = true;
+    m_layoutNeeded = true;
     Changed(mcfHierarchy);
   }
   bool GuidsHandedOut() const { return m_guidsHandedOut; }
@@ -251,8 +253,9 @@ class TMindMap {
   // Editing gestures suspend the full layout; while suspended only anchors and paths follow.
   int LayoutSuspension() const { return m_layoutSuspension; }
   void SuspendLayout() { ++m_layoutSuspension; }
+  // The last resume asks for a full layout: the suspended passes only followed anchors and paths.
   void ResumeLayout() {
-    if (m_layoutSuspension > 0) --m_layoutSuspension;
+    if (m_layoutSuspension > 0 && --m_layoutSuspension == 0) m_layoutNeeded = true;
   }
   // Brings sizes and layout up to date through the registered update step (before painting,
   // after loading); nothing when no layout is registered.

@@ -188,10 +188,11 @@ void TMvnxMindMapReader::ReadStyleSheet(const TXMLElement* style, const TXMLElem
   TStyleSheet* sheet = nullptr;
   if (const TXMLElement* custom = Child(mindmap, "stylesheet")) {
     // Unreadable values of a sheet take their defaults. A sheet without a key could not be found
-    // again by the document's key and counts as absent: the key decides then. The document owns
-    // the sheet it carries; a sheet of the same key in another document stays that one's.
+    // again by the document's key, and one of a key the catalogue has gives way to the catalogue's:
+    // both count as absent, and the key decides then. The document owns the sheet it carries; a
+    // sheet of the same key in another document stays that one's.
     std::unique_ptr<TCustomStyleSheet> read = ReadCustomStyleSheet(*custom);
-    if (read && !read->Key().empty()) {
+    if (read && !read->Key().empty() && catalogue.StyleSheetIndex(read->Key()) < 0) {
       sheet = read.get();
       const std::string customKey = read->Key();
       map.SetCustomStyleSheet(std::move(read), customKey);

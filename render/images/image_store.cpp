@@ -124,11 +124,17 @@ int TCustomImageStore::ObserverCount() const {
 void TCustomImageStore::NotifyObservers(const std::string& name, TImageChangeKind kind) {
   // Observers may come and go while they are called: a removed one leaves a gap that is closed
   // afterwards, an added one is called from the next notification on.
-  ++m_notifying;
+  // The count drops however a callback ends, so that the gaps are still closed after a failure.
+  struct TNotifying {
+    TCustomImageStore& store;
+    explicit TNotifying(TCustomImageStore& s) : store(s) { ++store.m_notifying; }
+    ~TNotifying() {
+      if (--store.m_notifying == 0) std::erase(store.m_observers, nullptr);
+    }
+  } notifying(*this);
   const size_t count = m_observers.size();
   for (size_t i = 0; i < count; ++i)
     if (auto* observer = m_observers[i]; observer && observer->m_callback) observer->m_callback(*this, name, kind);
-  if (--m_notifying == 0) std::erase(m_observers, nullptr);
 }
 
 void TCustomImageStore::AddObserver(TCustomImageStoreObserver* observer) {

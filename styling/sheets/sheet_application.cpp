@@ -106,10 +106,10 @@ void ApplyToSubtree(TStyleSheet& sheet, TMindMapNode& topic) {
 
 TStyleSheet* FindDocumentStyleSheet(const TMindMap& map, std::string_view key, const TStyleSheetCatalogue& catalogue) {
   if (key.empty()) return nullptr;
+  if (const int index = catalogue.StyleSheetIndex(key); index >= 0) return &catalogue.StyleSheet(index);
   if (map.CustomStyleSheet() != nullptr && AsciiSameText(map.CustomStyleSheetKey(), key))
     if (auto* own = dynamic_cast<TStyleSheet*>(map.CustomStyleSheet())) return own;
-  const int index = catalogue.StyleSheetIndex(key);
-  return index >= 0 ? &catalogue.StyleSheet(index) : nullptr;
+  return nullptr;
 }
 
 TStyleSheet* DocumentStyleSheet(const TMindMap& map, TStyleSheetCatalogue& catalogue) {
@@ -125,7 +125,12 @@ void RegisterStyleSheetService(TStyleSheetCatalogue& catalogue) {
   };
   MapServices().reapplyStyleSheet = [&catalogue](TMindMapNode& topic) {
     if (TMindMap* map = topic.Map())
-      if (TStyleSheet* sheet = DocumentStyleSheet(*map, catalogue)) ApplyToSubtree(*sheet, topic);
+      if (TStyleSheet* sheet = DocumentStyleSheet(*map, catalogue)) {
+        // One assignment pass: a branch of 100,000 topics turned into main branches finds free
+        // palette entries per parent once, not once per topic.
+        TAssignmentPass pass(sheet->ColorScheme());
+        ApplyToSubtree(*sheet, topic);
+      }
   };
 }
 

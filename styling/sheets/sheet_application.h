@@ -23,9 +23,9 @@ void ApplyToTopic(TStyleSheet& sheet, TMindMapNode& topic);
 // topic's level or parent).
 void ApplyToSubtree(TStyleSheet& sheet, TMindMapNode& topic);
 
-// The sheet a document means by a key: the custom sheet it carries when the key is that sheet's
-// (ASCII letters without case), else the catalogue's sheet of the key; nullptr for an empty key
-// or when neither has one.
+// The sheet a document means by a key: the catalogue's sheet of the key, else the custom sheet the
+// document carries when the key is that sheet's (ASCII letters without case); nullptr for an
+// empty key or when neither has one.
 TStyleSheet* FindDocumentStyleSheet(const TMindMap& map, std::string_view key,
                                     const TStyleSheetCatalogue& catalogue = StyleSheetCatalogue());
 // The sheet a document uses: the one of its own key, else the catalogue's current sheet.

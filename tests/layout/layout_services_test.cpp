@@ -117,10 +117,42 @@ TEST_F(UpdateStepTest, SuspendedLayoutOnlyRefreshesAnchors) {
   child.SetText("Changed while dragging", TTextFormat::Plain);
   Update();
   EXPECT_EQ(root.LayoutState().BranchSize, (TFloatPoint{branch.width, branch.height}));
-  map.ResumeLayout();
-  child.NotifyChange(nckLayout);
+  map.ResumeLayout();  // the full layout follows without any further change
   Update();
   EXPECT_TRUE(RectContains(BranchRect(root), child.GetBounds()));
+}
+
+TEST_F(UpdateStepTest, HidingOrDeletingAfterALayoutLaysTheMapOutAgain) {
+  TMindMapNode& root = Topic("Root", nullptr, {0, 0});
+  TMindMapNode& hidden = Topic("Hidden", &root, {400, 0});
+  Topic("Below the hidden one", &hidden, {600, 0});
+  TMindMapNode& deleted = Topic("Deleted", &root, {0, 500});
+  Topic("Stays", &root, {100, 0});
+  Update();
+  ASSERT_GT(BranchRect(root).Right(), 600);
+  hidden.SetHidden(true);
+  Update();
+  EXPECT_EQ(hidden.LayoutState().BranchSize, (TFloatPoint{32, 16}));
+  EXPECT_LT(BranchRect(root).Right(), 420);  // the hidden topic's 32 x 16 around (400, 0)
+  ASSERT_GT(BranchRect(root).Bottom(), 500);
+  map.DeleteTopic(&deleted);
+  Update();
+  EXPECT_LT(BranchRect(root).Bottom(), 100);
+}
+
+TEST_F(UpdateStepTest, NumbersFollowTopicsAddedAndRemoved) {
+  map.AutoNumbering = anInside;
+  TMindMapNode& root = Topic("Root");
+  TMindMapNode& first = Topic("First", &root);
+  TMindMapNode& second = Topic("Second", &root);
+  Update();
+  ASSERT_EQ(second.LayoutState().NumberText, "2");
+  map.DeleteTopic(&first);
+  Update();
+  EXPECT_EQ(second.LayoutState().NumberText, "1");
+  TMindMapNode& added = map.CreateTopic(&root);
+  Update();
+  EXPECT_EQ(added.LayoutState().NumberText, "2");
 }
 
 TEST_F(UpdateStepTest, WithoutAViewerChangedTopicsDoNotPileUp) {

@@ -124,6 +124,17 @@ TEST_F(PlacementTest, OverlapIsResolvedAlongTheLineFromTheParent) {
   EXPECT_EQ(a.GetPosition(), at);
 }
 
+TEST_F(PlacementTest, SearchesEndAtDistancesWhereAStepChangesNothing) {
+  // 1e18 + 10 == 1e18: a search that added up its steps would never end here.
+  TMindMapNode& root = Topic("Root", nullptr, {0, 0});
+  TMindMapNode& far = Topic("Far", &root, {1e18, 0});
+  Topic("On top of it", &root, {1e18, 0});
+  Update();
+  ResolveOverlap(far);  // gives up pushing and places the topic afresh
+  EXPECT_TRUE(std::isfinite(far.GetPosition().x));
+  EXPECT_TRUE(std::isfinite(far.GetPosition().y));
+}
+
 TEST_F(PlacementTest, PastedSubtreeIsSpreadOutAndRelocatedSubtreeKeepsItsShape) {
   TMindMapNode& root = Topic("Central theme", nullptr, {0, 0});
   TMindMapNode& main = Topic("Main", &root, {250, 0});
