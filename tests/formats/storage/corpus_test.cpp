@@ -33,7 +33,7 @@ const std::map<std::string, int> kExpectedTopics = {
     {"mm/personal-az204-practice-exams-2148-nodes.mm", 2148},
     {"mm/personal-freemind-0.8-csharp-debugging.mm", 688},
     {"mm/sciplore-0.14-docear-welcome.mm", 1055},
-    {"opml/opml2-spec-example-states-iso8859-1.opml", 63},
+    {"opml/opml2-example-states-iso8859-1.opml", 63},
     {"opml/liferea-2007-feedlist-sk-iso8859-15.opml", 21},
     {"opml/liferea-feedlist-hebrew-bom.opml", 40},
     {"opml/opml-editor-source-outline-opmlpackage.opml", 1329},
