@@ -28,7 +28,8 @@ struct TMindMapServices {
   // Gives a topic and its branch the values of their document's sheet again, after the topic's
   // level or parent changed.
   std::function<void(TMindMapNode&)> reapplyStyleSheet;
-  // Reflows a topic's text at a wrap width read from its document (greedy), when loading ends.
+  // Reflows a topic's text at a wrap width read from its document (greedy), once the loading frame
+  // has given every topic its level.
   std::function<void(TMindMapNode&, int width)> applyWrapWidth;
   // Drops the pictures of the map's picture store that no element of the document names, once a
   // document has been read into the map (the picture layer registers it).
