@@ -26,16 +26,6 @@ void TMindMapRelation::ClearStyleValues(std::uint32_t mask) {
     if (mask & (1u << bit)) m_style->SetValueAssignedAt(bit, false);
 }
 
-TFloatPoint TMindMapRelation::GetPosition() const {
-  const TMindMapNode* s = SourceNode();
-  const TMindMapNode* t = TargetNode();
-  if (m_hasCustomPoint) return m_customPoint;
-  if (!s || !t) return t ? t->GetPosition() : TFloatPoint{};
-  const TFloatPoint a = s->GetPosition();
-  const TFloatPoint b = t->GetPosition();
-  return {(a.x + b.x) / 2, (a.y + b.y) / 2};
-}
-
 TParentRelation::TParentRelation(TMindMap* map, TMindMapNode* child) : TMindMapRelation(map, false), m_child(child) {}
 
 TMindMapNode* TParentRelation::SourceNode() const {

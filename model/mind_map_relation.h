@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/mind_map_element.h"
+#include "model/relation_path.h"
 
 namespace mv {
 
@@ -21,23 +22,28 @@ class TMindMapRelation : public TCompositeElement {
   void ResetStyle() override;
   void ClearStyleValues(std::uint32_t mask) override;
 
-  // The user-placed control point of the path, when the relation has one.
+  // The geometry of the line, filled by the layout.
+  TRelationPath& Path() { return m_path; }
+  const TRelationPath& Path() const { return m_path; }
+
+  // The point the user moved the line through, kept as documents store it: its offset from the
+  // midpoint of the line's ends, so that it follows the topics when they move. Connections that
+  // cannot bend through it clear it.
   bool HasCustomPoint() const { return m_hasCustomPoint; }
-  TFloatPoint CustomPoint() const { return m_customPoint; }
-  void SetCustomPoint(TFloatPoint p) {
-    m_customPoint = p;
+  TFloatPoint CustomPoint() const { return m_path.CustomOffset; }
+  void SetCustomPoint(TFloatPoint offset) {
+    m_path.CustomOffset = offset;
     m_hasCustomPoint = true;
   }
   void ClearCustomPoint() { m_hasCustomPoint = false; }
 
-  // Attached elements hang off the middle of the line; until paths are computed that is the
-  // midpoint between the two ends.
-  TFloatPoint GetPosition() const override;
+  // Attached elements hang off the middle of the line as last laid out.
+  TFloatPoint GetPosition() const override { return m_path.MidPoint(); }
   void SetPosition(TFloatPoint) override {}
 
  private:
   std::unique_ptr<TRelationStyle> m_style;
-  TFloatPoint m_customPoint;
+  TRelationPath m_path;
   bool m_hasCustomPoint = false;
 };
 
