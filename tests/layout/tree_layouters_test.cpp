@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layout_fixture.h"
+#include "styling/styles/mind_map_style.h"
 #include "styling/styles/node_style.h"
 #include "styling/styles/relation_style.h"
 
@@ -406,6 +407,86 @@ TEST_F(TreeLayoutTest, VerticalBezierHandlesAre36AndAnchorsAtTheFarEdge) {
   EXPECT_NEAR(P(grandchild, 1).y - P(grandchild, 0).y, 36, kEps);
   EXPECT_NEAR(P(grandchild, 3).y - P(grandchild, 2).y, 36, kEps);
   EXPECT_NEAR(grandchild.GetBounds().top, child.GetBounds().Bottom() + 60, kEps);
+}
+
+TEST_F(TreeLayoutTest, SiblingsAreSpacedByTheirParentsLevel) {
+  struct Case {
+    TLayoutMode mode;
+    double level1;  // gap between the children of a main branch
+    double deeper;
+  };
+  for (const Case c : {Case{lmStrictHorizontal, 9, 6}, Case{lmStrictVertical, 15, 12}}) {
+    map.Clear();
+    TMindMapNode& root = Themed(c.mode, c.mode == lmStrictHorizontal ? ldRight : ldBottom);
+    TMindMapNode& main = Topic("Main", &root);
+    const auto level2 = Children(main, 2, "Second");
+    const auto level3 = Children(*level2[0], 3, "Third");
+    Update();
+    auto gap = [&c](const TMindMapNode& a, const TMindMapNode& b) {
+      const TFloatRect ra = BranchRect(a), rb = BranchRect(b);
+      return c.mode == lmStrictHorizontal ? rb.top - ra.Bottom() : rb.left - ra.Right();
+    };
+    EXPECT_NEAR(gap(*level2[0], *level2[1]), c.level1, kEps);
+    EXPECT_NEAR(gap(*level3[0], *level3[1]), c.deeper, kEps);
+    EXPECT_NEAR(gap(*level3[1], *level3[2]), c.deeper, kEps);
+    // Two or more children add to the cross size of the branch (6 tall, 4 wide).
+    const TFloatPoint b = level2[0]->LayoutState().BranchSize;
+    if (c.mode == lmStrictHorizontal) {
+      const double column = 3 * level3[0]->Size().y + 2 * 6;
+      EXPECT_NEAR(b.y, std::max(column, level2[0]->Size().y) + 6, kEps);
+    } else {
+      const double row = 3 * level3[0]->Size().x + 2 * 12;
+      EXPECT_NEAR(b.x, std::max(row, level2[0]->Size().x) + 4, kEps);
+    }
+  }
+}
+
+TEST_F(TreeLayoutTest, UnderlinedTopicsUnderTheBaselineStyleConnectToTheirUnderline) {
+  map.Style().SetConnectionStyle(cnsBaseline);
+  TMindMapNode& root = Themed(lmStrictHorizontal, ldRight);
+  TMindMapNode& child = Topic("Underlined", &root);
+  TMindMapNode& leaf = Topic("Underlined leaf", &child);
+  for (TMindMapNode* t : {&child, &leaf}) t->Style().SetBorderStyle(sbsNone);
+  Update();
+  const double lw = leaf.ParentRelation().Path().LineWidth;
+  // The line ends on the underline and runs along it to the far end, also for a leaf.
+  EXPECT_NEAR(P(leaf, 3).y, leaf.GetBounds().Bottom() + lw / 2, kEps);
+  EXPECT_NEAR(P(leaf, 3).x, leaf.GetBounds().left, kEps);  // no border: no inset
+  EXPECT_NEAR(leaf.LayoutState().Anchor.x, leaf.GetBounds().Right(), kEps);
+  EXPECT_TRUE(leaf.ParentRelation().Path().Extends);
+  EXPECT_EQ(leaf.ParentRelation().Path().ExtensionPoint, leaf.LayoutState().Anchor);
+  // Its branch has room for the underline.
+  EXPECT_NEAR(leaf.LayoutState().BranchSize.y, leaf.Size().y + lw, kEps);
+}
+
+TEST_F(TreeLayoutTest, TaperedLinesReferToTheCentreOfATopic) {
+  struct Case {
+    TLayoutMode mode;
+    TLayoutDirection direction;
+    TRelationLineStyle line;
+    bool childPath;  // the child's own path refers to the child, else the parent's path to the parent
+  };
+  const std::vector<Case> cases = {
+      {lmStrictHorizontal, ldRight, penReverseTapered, true},
+      {lmStrictHorizontal, ldRight, penTapered, false},
+      {lmStrictVertical, ldBottom, penTapered, true},
+      {lmStrictVertical, ldBottom, penReverseTapered, false},
+  };
+  for (const auto& c : cases) {
+    map.Clear();
+    TMindMapNode& root = Themed(c.mode, c.direction);
+    TMindMapNode& child = Topic("Child", &root);
+    TMindMapNode& grandchild = Topic("Grandchild", &child);
+    grandchild.ParentRelation().Style().SetLineStyle(c.line);
+    Update();
+    if (c.childPath) {
+      EXPECT_EQ(grandchild.ParentRelation().Path().ExtensionPoint, grandchild.GetPosition());
+      EXPECT_EQ(child.ParentRelation().Path().ExtensionPoint, child.LayoutState().Anchor);
+    } else {
+      EXPECT_EQ(child.ParentRelation().Path().ExtensionPoint, child.GetPosition());
+      EXPECT_EQ(grandchild.ParentRelation().Path().ExtensionPoint, grandchild.LayoutState().Anchor);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- generated maps
