@@ -36,7 +36,7 @@ double OwnHeight(const TMindMapNode& t, const TFloatRect& r, bool baseline) {
   return h;
 }
 
-bool TwoOrMoreShownChildren(const TMindMapNode& t) { return Expanded(t) && t.ChildCount() >= 2; }
+bool ExpandedWithSeveralChildren(const TMindMapNode& t) { return Expanded(t) && t.ChildCount() >= 2; }
 
 double HullExtra(const TMindMapNode& t) { return t.Hull() ? kHullExtra : 0; }
 
@@ -306,7 +306,7 @@ void TNestedHorizontalLayouter::MeasureTopic(TMindMapNode& t, int level) {
     colW = widest + kColumnGap;
     colH = sum + SiblingGap(level) * (t.ChildCount() - 1);
   }
-  const double extra = (TwoOrMoreShownChildren(t) ? 6 : 0) + HullExtra(t);
+  const double extra = (ExpandedWithSeveralChildren(t) ? 6 : 0) + HullExtra(t);
   s.BranchSize = {r.width + colW, std::max(colH, OwnHeight(t, r, Baseline())) + extra};
 }
 
@@ -351,7 +351,7 @@ void TNestedHorizontalLayouter::SplitSides(TMindMapNode& root, int level) {
   m_leftW = LargestBranch(root, m_split, n, false);
   if (m_leftW > 0) m_leftW += kColumnGap;
   const TFloatPoint size = root.Size();
-  const double extra = (TwoOrMoreShownChildren(root) ? 6 : 0) + HullExtra(root);
+  const double extra = (ExpandedWithSeveralChildren(root) ? 6 : 0) + HullExtra(root);
   root.LayoutState().BranchSize = {size.x + m_rightW + m_leftW,
                                    std::max({size.y, m_leftH, m_rightH}) + extra};
 }
@@ -574,7 +574,7 @@ void TNestedVerticalLayouter::MeasureTopic(TMindMapNode& t, int level) {
     rowW = sum + SiblingGap(level) * (t.ChildCount() - 1);
     rowH = tallest + kRowGap;
   }
-  const double extra = (TwoOrMoreShownChildren(t) ? 4 : 0) + HullExtra(t);
+  const double extra = (ExpandedWithSeveralChildren(t) ? 4 : 0) + HullExtra(t);
   s.BranchSize = {std::max(r.width, rowW) + extra, OwnHeight(t, r, Baseline()) + rowH};
 }
 
@@ -619,7 +619,7 @@ void TNestedVerticalLayouter::SplitSides(TMindMapNode& root, int level) {
   m_bottomH = LargestBranch(root, m_split, n, true);
   if (m_bottomH > 0) m_bottomH += kRowGap;
   const TFloatPoint size = root.Size();
-  const double extra = (TwoOrMoreShownChildren(root) ? 4 : 0) + HullExtra(root);
+  const double extra = (ExpandedWithSeveralChildren(root) ? 4 : 0) + HullExtra(root);
   root.LayoutState().BranchSize = {std::max({size.x, m_bottomW, m_topW}) + extra, size.y + m_topH + m_bottomH};
 }
 

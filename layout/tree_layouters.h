@@ -6,6 +6,7 @@
 //
 // Every walk uses an explicit stack: a chain of a million topics in one of these modes is laid
 // out without recursion, and in time linear in the number of topics.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
