@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/update_scope.h"
+#include "layout/list_layouters.h"
 #include "layout/topic_measurement.h"
 #include "model/mind_map.h"
 #include "styling/styles/mind_map_style.h"
@@ -66,6 +67,15 @@ TSubLayouter& TNestedNodeLayouter::GetLayouter(TMindMapNode& topic) {
       case lmParent:
       case lmFree:
         slot = std::make_unique<TNestedFreeFormLayouter>(*this, topic);
+        break;
+      case lmList:
+        slot = std::make_unique<TNestedListLayouter>(*this, topic);
+        break;
+      case lmTopDown:
+        slot = std::make_unique<TNestedTopDownLayouter>(*this, topic);
+        break;
+      case lmHLinear:
+        slot = std::make_unique<TNestedLinearLayouter>(*this, topic);
         break;
       default:
         // The nested modes (horizontal, vertical, list, top-down, linear, radial, matrix) get
