@@ -9,7 +9,9 @@ namespace mv {
 
 namespace {
 
-TFloatPoint Centre(const TFloatRect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
+TFloatPoint Centre(const TFloatRect& r) {
+  return {r.left + r.width / 2, r.top + r.height / 2};
+}
 
 // The box a placed topic takes in its column: a topic that is not shown stands for its small
 // branch rectangle, centred on its location.
@@ -43,7 +45,9 @@ TFloatRect TNestedBaseListLayouter::BoxWithContained(const TMindMapNode& topic) 
   return topic.UnionWithAttached(topic.GetBounds());
 }
 
-bool TNestedBaseListLayouter::HasHull(const TMindMapNode& topic) { return topic.Hull().has_value(); }
+bool TNestedBaseListLayouter::HasHull(const TMindMapNode& topic) {
+  return topic.Hull().has_value();
+}
 
 bool TNestedBaseListLayouter::Underlined(const TMindMapNode& topic) const {
   return Baseline() && topic.Parent() && topic.Style().BorderStyle() == sbsNone;
@@ -146,8 +150,8 @@ void TNestedBaseListLayouter::ListMeasure(TMindMapNode& topic, int level) {
   }
 }
 
-TNestedBaseListLayouter::TPendingItems TNestedBaseListLayouter::PlaceItem(TMindMapNode& topic, TFloatPoint p,
-                                                                           int level, double trunk) {
+TNestedBaseListLayouter::TPendingItems TNestedBaseListLayouter::PlaceItem(TMindMapNode& topic, TFloatPoint p, int level,
+                                                                          double trunk) {
   const double sx = Sx();
   const double sy = Sy();
   TItemBox box = ItemBox(topic, BoxWithContained(topic));

@@ -19,7 +19,9 @@ constexpr double kEps = 1e-6;
 
 using ListLayoutTest = LayoutTest;
 
-TFloatRect Box(const TMindMapNode& t) { return t.GetBounds(); }
+TFloatRect Box(const TMindMapNode& t) {
+  return t.GetBounds();
+}
 
 void ExpectPointNear(TFloatPoint actual, TFloatPoint expected) {
   EXPECT_NEAR(actual.x, expected.x, kEps);
@@ -64,8 +66,8 @@ TEST_F(ListLayoutTest, ListItemsAreIndentedBelowTheirParentsWithOneTrunkPerParen
   const double aW = std::max({a.Size().x, 30 + a1.Size().x, 30 + a2.Size().x, 30 + a3.Size().x});
   const double aH = a.Size().y + a1.Size().y + a2.Size().y + a3.Size().y + 3 * 6;
   ExpectPointNear(a.LayoutState().BranchSize, {aW, aH});
-  ExpectPointNear(root.LayoutState().BranchSize,
-                  {std::max(root.Size().x, 30 + std::max(aW, b.Size().x)), root.Size().y + aH + b.Size().y + 2 * 6 + 3});
+  ExpectPointNear(root.LayoutState().BranchSize, {std::max(root.Size().x, 30 + std::max(aW, b.Size().x)),
+                                                  root.Size().y + aH + b.Size().y + 2 * 6 + 3});
   EXPECT_TRUE(RectContains(BranchRect(root), Box(a3)));
   EXPECT_TRUE(RectContains(BranchRect(a), Box(a3)));
   EXPECT_NEAR(BranchRect(root).Bottom(), Box(b).Bottom(), kEps);
@@ -142,17 +144,16 @@ TEST_P(ListDirectionTest, ListGrowsTheWayItsDirectionsGive) {
   ExpectPointNear(p2.Points[0], {nearEdge(i) + sx * 10, sub2.GetPosition().y});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Directions, ListDirectionTest,
-    ::testing::Values(ListDirectionCase{"DownRight", ldBottom, boLeftToRight, {1, 1}, true, true},
-                      ListDirectionCase{"UpRight", ldTop, boLeftToRight, {1, 1}, true, false},
-                      ListDirectionCase{"DownLeft", ldBottom, boRightToLeft, {1, 1}, false, true},
-                      ListDirectionCase{"UpLeft", ldTop, boRightToLeft, {1, 1}, false, false},
-                      // Automatic settings follow the list's place against its parent.
-                      ListDirectionCase{"AutoLeftAndUp", ldAuto, boAuto, {-1, -1}, false, false},
-                      ListDirectionCase{"AutoRightAndDown", ldAuto, boAuto, {1, 1}, true, true},
-                      ListDirectionCase{"AutoLeftAndDown", ldAuto, boAuto, {-1, 1}, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Directions, ListDirectionTest,
+                         ::testing::Values(ListDirectionCase{"DownRight", ldBottom, boLeftToRight, {1, 1}, true, true},
+                                           ListDirectionCase{"UpRight", ldTop, boLeftToRight, {1, 1}, true, false},
+                                           ListDirectionCase{"DownLeft", ldBottom, boRightToLeft, {1, 1}, false, true},
+                                           ListDirectionCase{"UpLeft", ldTop, boRightToLeft, {1, 1}, false, false},
+                                           // Automatic settings follow the list's place against its parent.
+                                           ListDirectionCase{"AutoLeftAndUp", ldAuto, boAuto, {-1, -1}, false, false},
+                                           ListDirectionCase{"AutoRightAndDown", ldAuto, boAuto, {1, 1}, true, true},
+                                           ListDirectionCase{"AutoLeftAndDown", ldAuto, boAuto, {-1, 1}, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListLayoutTest, UnderlinedItemsConnectAtTheirUnderlineUnderTheBaselineStyle) {
   map.Style().SetConnectionStyle(cnsBaseline);
@@ -174,6 +175,29 @@ TEST_F(ListLayoutTest, UnderlinedItemsConnectAtTheirUnderlineUnderTheBaselineSty
   EXPECT_NEAR(a.LayoutState().BranchSize.y, a.Size().y + lw, kEps);
   EXPECT_NEAR(b.ParentRelation().Path().TrunkPoint.y, path.Points[3].y, kEps);
   EXPECT_NEAR(Box(b).top, box.top - lw / 2 + a.Size().y + lw + 6, kEps);
+}
+
+TEST_F(ListLayoutTest, ContainedPicturesTakeTheirPlaceInTheColumn) {
+  TMindMapNode& root = Topic("Root", nullptr, {0, 0});
+  root.SetLayoutOptions(DefaultLayoutOptions(lmList));
+  TMindMapNode& a = Topic("With a picture", &root);
+  TMindMapNode& b = Topic("Next", &root);
+  // A picture that sticks out of the item's box to the left and below.
+  TMindMapImage& picture = a.AddImage("");
+  picture.SetSize(40, 30);
+  Update();
+  picture.SetOffset({-a.Size().x / 2 - 10, a.Size().y / 2 + 5});
+  LayoutMap(map);
+  ASSERT_EQ(picture.Width(), 40);
+  const TFloatRect r = a.UnionWithAttached(a.GetBounds());
+  ASSERT_LT(r.left, Box(a).left);
+  ASSERT_GT(r.Bottom(), Box(a).Bottom());
+  // The item's box and its picture together start at the column and 9 below the root.
+  EXPECT_NEAR(r.left, Box(root).left + 30, kEps);
+  EXPECT_NEAR(r.top, Box(root).Bottom() + 9, kEps);
+  EXPECT_NEAR(Box(b).top, r.Bottom() + 6, kEps);
+  ExpectPointNear(a.LayoutState().BranchSize, {r.width, r.height});
+  ExpectRectNear(BranchRect(a), r);
 }
 
 // ---------------------------------------------------------------- top-down
@@ -436,7 +460,7 @@ TLayoutOptions RandomOptions(TLayoutMode mode, std::mt19937& rng) {
 }
 
 GeneratedMap Generate(LayoutTest& t, unsigned seed, TLayoutMode rootMode, bool mixed) {
-  static const std::vector<std::string> words{"alpha", "beta", "gamma", "delta", "long-winded", "x", "epsilon",
+  static const std::vector<std::string> words{"alpha", "beta", "gamma", "delta", "long-winded", "x",     "epsilon",
                                               "zeta",  "eta",  "theta", "iota",  "kappa",       "lambda"};
   std::mt19937 rng(seed);
   GeneratedMap m;
@@ -633,12 +657,9 @@ TEST_P(DeepChainTest, MillionDeepChainLaysOut) {
   ExpectPointNear(root.LayoutState().BranchSize, root.Size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DeepChainTest, ::testing::Values(lmList, lmTopDown, lmHLinear),
-                         [](const auto& info) {
-                           return std::string(info.param == lmList      ? "List"
-                                              : info.param == lmTopDown ? "TopDown"
-                                                                        : "Linear");
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, DeepChainTest, ::testing::Values(lmList, lmTopDown, lmHLinear), [](const auto& info) {
+  return std::string(info.param == lmList ? "List" : info.param == lmTopDown ? "TopDown" : "Linear");
+});
 
 }  // namespace
 }  // namespace mv::test
