@@ -57,30 +57,50 @@ double TNestedBaseListLayouter::ParentLineWidth(const TMindMapNode& topic) {
   return topic.ParentRelation().Path().LineWidth;
 }
 
-void TNestedBaseListLayouter::SettleListDirections(TMindMapNode& root, bool settleVertical) {
-  const std::uint8_t sides = root.LayoutState().SideFlags;
+void TNestedBaseListLayouter::ResolveListDirections(const TMindMapNode& root, bool settleVertical, std::uint8_t sides,
+                                                    TBranchOrder& order, TLayoutDirection& direction) const {
   const TMindMapNode* parent = root.Parent();
-  if (BranchOrder() == boAuto) {
+  order = BranchOrder();
+  direction = Direction();
+  if (order == boAuto) {
     bool ltr = true;
     if (sides & (sfRight | sfLeft))
-      ltr = IsRightSide(root);
+      ltr = (sides & sfRight) != 0;
     else if (parent)
       ltr = root.GetPosition().x >= parent->GetPosition().x;
-    SetBranchOrder(ltr ? boLeftToRight : boRightToLeft);
+    order = ltr ? boLeftToRight : boRightToLeft;
   }
-  if (settleVertical && Direction() == ldAuto) {
+  if (settleVertical && direction == ldAuto) {
     bool below = true;
     if (sides & (sfBelow | sfAbove))
-      below = IsBelow(root);
+      below = (sides & sfBelow) != 0;
     else if (parent)
       below = root.GetPosition().y >= parent->GetPosition().y;
-    SetDirection(below ? ldBottom : ldTop);
+    direction = below ? ldBottom : ldTop;
   }
-  m_right = BranchOrder() != boRightToLeft;
-  m_down = Direction() != ldTop;
+}
+
+void TNestedBaseListLayouter::SettleListDirections(TMindMapNode& root, bool settleVertical) {
+  TBranchOrder order;
+  TLayoutDirection direction;
+  ResolveListDirections(root, settleVertical, root.LayoutState().SideFlags, order, direction);
+  SetBranchOrder(order);
+  SetDirection(direction);
+  m_right = order != boRightToLeft;
+  m_down = direction != ldTop;
   const auto flags = static_cast<std::uint8_t>((m_right ? sfRight : sfLeft) | (m_down ? sfBelow : sfAbove));
   SetChildFlags(flags);
   root.LayoutState().SideFlags = flags;
+}
+
+void TNestedBaseListLayouter::PrepareUnplacedOffset(const TMindMapNode& root, bool settleVertical) {
+  // A parent that leaves the root where it is (free form) reads the root's branch rectangle right
+  // after measuring it, and clears the root's sides before placing it.
+  TBranchOrder order;
+  TLayoutDirection direction;
+  ResolveListDirections(root, settleVertical, 0, order, direction);
+  m_right = order != boRightToLeft;
+  m_down = direction != ldTop;
 }
 
 bool TNestedBaseListLayouter::IsOwnChild(const TMindMapNode& child) const {
@@ -240,6 +260,18 @@ double TNestedBaseListLayouter::ConnectListItem(TMindMapNode& child, double x, d
 void TNestedListLayouter::Measure(TMindMapNode& topic, int level) {
   SetLevel(level);
   ListMeasure(topic, level);
+  PrepareUnplacedOffset(topic, true);
+  topic.LayoutState().BranchOffset = RootOffset(topic, false);
+}
+
+TFloatPoint TNestedListLayouter::RootOffset(const TMindMapNode& topic, bool positioned) const {
+  const TItemBox box = ItemBox(topic, BoxWithContained(topic));
+  const TFloatPoint branch = topic.LayoutState().BranchSize;
+  // Left where it is, the list's column is measured from the topic's own box.
+  const double rw = positioned || !topic.Visible() ? box.r.width : topic.Size().x;
+  const double offX = positioned ? box.off.x : 0;
+  return {(Right() ? rw / 2 : branch.x - rw / 2) - offX,
+          (Down() ? box.r.height / 2 : branch.y - box.r.height / 2) - box.off.y};
 }
 
 void TNestedListLayouter::Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) {
@@ -257,11 +289,8 @@ void TNestedListLayouter::Place(TMindMapNode& topic, bool positioned, int level,
     if (!(loc == topic.GetPosition())) topic.SetPosition(loc);
   }
   const TFloatPoint loc = topic.GetPosition();
-  // Left where it is, the list's column is measured from the topic's own box.
   const double rw = positioned || !topic.Visible() ? box.r.width : topic.Size().x;
-  const double offX = positioned ? box.off.x : 0;
-  s.BranchOffset = {(Right() ? rw / 2 : branch.x - rw / 2) - offX,
-                    (Down() ? box.r.height / 2 : branch.y - box.r.height / 2) - box.off.y};
+  s.BranchOffset = RootOffset(topic, positioned);
   s.Anchor = loc;
   if (topic.Parent()) s.GrowthDirection = Right() ? gdRight : gdLeft;
   const TFloatPoint column{positioned ? origin.x - sx * branch.x / 2 : loc.x - sx * rw / 2,
@@ -296,6 +325,14 @@ void TNestedTopDownLayouter::Measure(TMindMapNode& topic, int level) {
   const TFloatRect r = BoxWithContained(topic);
   const double ownH = r.height + (Underlined(topic) ? ParentLineWidth(topic) : 0);
   topic.LayoutState().BranchSize = {std::max(rowW, r.width) + (HasHull(topic) ? kHullExtra : 0), ownH + rowH};
+  PrepareUnplacedOffset(topic, true);
+  topic.LayoutState().BranchOffset = RootOffset(topic);
+}
+
+TFloatPoint TNestedTopDownLayouter::RootOffset(const TMindMapNode& topic) const {
+  const TItemBox box = ItemBox(topic, BoxWithContained(topic));
+  const TFloatPoint branch = topic.LayoutState().BranchSize;
+  return {branch.x / 2 - box.off.x, (Down() ? box.r.height / 2 : branch.y - box.r.height / 2) - box.off.y};
 }
 
 void TNestedTopDownLayouter::Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) {
@@ -311,7 +348,7 @@ void TNestedTopDownLayouter::Place(TMindMapNode& topic, bool positioned, int lev
     if (!(loc == topic.GetPosition())) topic.SetPosition(loc);
   }
   const TFloatPoint loc = topic.GetPosition();
-  s.BranchOffset = {branch.x / 2 - box.off.x, (Down() ? box.r.height / 2 : branch.y - box.r.height / 2) - box.off.y};
+  s.BranchOffset = RootOffset(topic);
   s.Anchor = loc;
   if (!topic.Visible() || topic.Collapsed() || !topic.HasChildren()) return;
   double rowW = 0;
@@ -423,6 +460,15 @@ void TNestedLinearLayouter::Measure(TMindMapNode& topic, int level) {
   const double h = topic.Size().y;
   topic.LayoutState().BranchSize = {r.width + len + (HasHull(topic) ? kHullExtra : 0),
                                     std::max(upH, h / 2) + std::max(downH, h / 2)};
+  PrepareUnplacedOffset(topic, false);
+  topic.LayoutState().BranchOffset = RootOffset(topic);
+}
+
+TFloatPoint TNestedLinearLayouter::RootOffset(const TMindMapNode& topic) const {
+  const TItemBox box = ItemBox(topic, BoxWithContained(topic));
+  const TFloatPoint branch = topic.LayoutState().BranchSize;
+  const double h = topic.Visible() ? topic.Size().y : branch.y;
+  return {(Right() ? box.r.width / 2 : branch.x - box.r.width / 2) - box.off.x, std::max(m_upH, h / 2)};
 }
 
 void TNestedLinearLayouter::Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) {
@@ -441,7 +487,7 @@ void TNestedLinearLayouter::Place(TMindMapNode& topic, bool positioned, int leve
     if (!(loc == topic.GetPosition())) topic.SetPosition(loc);
   }
   const TFloatPoint loc = topic.GetPosition();
-  s.BranchOffset = {(Right() ? box.r.width / 2 : branch.x - box.r.width / 2) - box.off.x, above};
+  s.BranchOffset = RootOffset(topic);
   s.Anchor = loc;
   const auto growth = static_cast<std::uint8_t>(Right() ? gdRight : gdLeft);
   if (topic.Parent()) s.GrowthDirection = growth;

@@ -47,6 +47,12 @@ class TNestedBaseListLayouter : public TSubLayouter {
   // Settles an automatic branch order (and, when asked, an automatic direction) from the root's
   // sides or its place against its parent; the root gets the child flags as its sides.
   void SettleListDirections(TMindMapNode& root, bool settleVertical);
+  // The settled branch order and direction for the given sides of the root, changing nothing.
+  void ResolveListDirections(const TMindMapNode& root, bool settleVertical, std::uint8_t sides, TBranchOrder& order,
+                             TLayoutDirection& direction) const;
+  // Right and down as a parent that keeps the root where it is will have them settled, so that
+  // Measure can give the root the BranchOffset it will have there.
+  void PrepareUnplacedOffset(const TMindMapNode& root, bool settleVertical);
   // Whether this layouter places the child itself (rather than the child's own mode's layouter).
   bool IsOwnChild(const TMindMapNode& child) const;
   void MeasureNested(TMindMapNode& child, int level);
@@ -90,6 +96,9 @@ class TNestedListLayouter final : public TNestedBaseListLayouter {
 
   void Measure(TMindMapNode& topic, int level) override;
   void Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) override;
+
+ private:
+  TFloatPoint RootOffset(const TMindMapNode& topic, bool positioned) const;
 };
 
 // An organisation chart: the root's children in a row, each with its subtree as a list below it.
@@ -106,6 +115,7 @@ class TNestedTopDownLayouter final : public TNestedBaseListLayouter {
   void Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) override;
 
  private:
+  TFloatPoint RootOffset(const TMindMapNode& topic) const;
   void ConnectChartBranch(TMindMapNode& child, TFloatPoint anchor) const;
 };
 
@@ -131,6 +141,7 @@ class TNestedLinearLayouter final : public TNestedBaseListLayouter {
   double UpH() const { return m_upH; }
 
  private:
+  TFloatPoint RootOffset(const TMindMapNode& topic) const;
   void ComputePositions(const TMindMapNode& root);
 
   std::vector<double> m_positions;

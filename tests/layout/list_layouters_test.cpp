@@ -136,6 +136,8 @@ TEST_P(ListDirectionTest, ListGrowsTheWayItsDirectionsGive) {
     EXPECT_EQ(t->ParentRelation().Path().SideCode, c.right ? pcRight : pcLeft);
     EXPECT_TRUE(RectContains(BranchRect(list), Box(*t)));
   }
+  // The free-form parent's branch, measured before the list was placed, holds the whole list.
+  EXPECT_TRUE(RectContains(BranchRect(top), BranchRect(list)));
   // One trunk for both sub items, 20 before their column.
   const TRelationPath& p1 = sub1.ParentRelation().Path();
   const TRelationPath& p2 = sub2.ParentRelation().Path();
@@ -416,6 +418,39 @@ TEST_P(ModeSizeTest, CollapsedRootPlacesNoChildrenAndHiddenRootsGetTheModesBranc
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeSizeTest,
+                         ::testing::Values(ModeSizes{"List", lmList, {32, 22}, {0, 10}},
+                                           ModeSizes{"TopDown", lmTopDown, {32, 16}, {10, 0}},
+                                           ModeSizes{"Linear", lmHLinear, {32, 16}, {10, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class UnderFreeFormTest : public LayoutTest, public ::testing::WithParamInterface<ModeSizes> {};
+
+TEST_P(UnderFreeFormTest, FreeFormParentsBranchHoldsTheNestedLayout) {
+  // The free-form parent unites its children's branches when it has measured them, before they
+  // are placed: the nested layout's branch must already lie where placing puts it.
+  for (const TFloatPoint at : {TFloatPoint{-400, -300}, TFloatPoint{400, 300}, TFloatPoint{-400, 300}}) {
+    map.Clear();
+    TMindMapNode& top = Topic("Top", nullptr, {0, 0});
+    TMindMapNode& nested = Topic("Nested layout", &top, at);
+    nested.SetLayoutOptions(DefaultLayoutOptions(GetParam().mode));
+    std::vector<TMindMapNode*> all{&top, &nested};
+    for (const char* text : {"One", "Two with more words", "Three"}) all.push_back(&Topic(text, &nested));
+    all.push_back(&Topic("Below two", all[3]));
+    Update();
+    EXPECT_EQ(nested.GetPosition(), at);
+    for (const TMindMapNode* t : all) {
+      EXPECT_TRUE(RectContains(BranchRect(nested), Box(*t)) || t == &top) << t->PlainText();
+      EXPECT_TRUE(RectContains(BranchRect(top), Box(*t))) << t->PlainText();
+    }
+    const TFloatRect before = BranchRect(nested);
+    // What measuring gave the free-form parent is what placing left.
+    TNestedNodeLayouter layouter(map);
+    layouter.GetLayouter(nested).Measure(nested, 1);
+    ExpectRectNear(BranchRect(nested), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnderFreeFormTest,
                          ::testing::Values(ModeSizes{"List", lmList, {32, 22}, {0, 10}},
                                            ModeSizes{"TopDown", lmTopDown, {32, 16}, {10, 0}},
                                            ModeSizes{"Linear", lmHLinear, {32, 16}, {10, 0}}),
