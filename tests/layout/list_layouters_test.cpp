@@ -354,8 +354,8 @@ TEST_F(ListLayoutTest, CompactLinearInterleavesTheTwoSides) {
   std::vector<TMindMapNode*> kids;
   for (const char* text : {"A wide first milestone with many words", "B", "C is medium", "D", "E also medium"})
     kids.push_back(&Topic(text, &root));
-  // A wide list below the first child reaches past the narrow children after it.
-  Topic("A very very long detail of the first milestone that reaches far", kids[0]);
+  // A wide list under the last child but one reaches past the narrow last child.
+  Topic("A very very long detail of this milestone that reaches far beyond the next", kids[3]);
   Update();
 
   std::vector<double> w;
@@ -374,6 +374,7 @@ TEST_F(ListLayoutTest, CompactLinearInterleavesTheTwoSides) {
   for (TMindMapNode* k : kids) EXPECT_TRUE(RectContains(BranchRect(root), BranchRect(*k)));
   double reach = 0;
   for (std::size_t i = 0; i < kids.size(); ++i) reach = std::max(reach, pos[i] + wb[i]);
+  ASSERT_GT(reach, pos.back() + wb.back());
   EXPECT_NEAR(root.LayoutState().BranchSize.x, root.Size().x + 20 + reach, kEps);
 }
 
