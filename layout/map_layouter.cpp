@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/update_scope.h"
+#include "layout/list_layouters.h"
 #include "layout/topic_measurement.h"
 #include "layout/tree_layouters.h"
 #include "model/mind_map.h"
@@ -74,10 +75,18 @@ TSubLayouter& TNestedNodeLayouter::GetLayouter(TMindMapNode& topic) {
       case lmStrictVertical:
         slot = std::make_unique<TNestedVerticalLayouter>(*this, topic);
         break;
+      case lmList:
+        slot = std::make_unique<TNestedListLayouter>(*this, topic);
+        break;
+      case lmTopDown:
+        slot = std::make_unique<TNestedTopDownLayouter>(*this, topic);
+        break;
+      case lmHLinear:
+        slot = std::make_unique<TNestedLinearLayouter>(*this, topic);
+        break;
       default:
-        // The nested modes (list, top-down, linear, radial, matrix) get
-        // layouters of their own; until they exist, their topics keep their places like free
-        // form ones.
+        // Radial and matrix layouts get layouters of their own; until they exist, their topics
+        // keep their places like free form ones.
         slot = std::make_unique<TNestedFreeFormLayouter>(*this, topic);
         break;
     }
