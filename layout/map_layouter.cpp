@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/update_scope.h"
+#include "layout/matrix_radial_layouters.h"
 #include "layout/topic_measurement.h"
 #include "model/mind_map.h"
 #include "styling/styles/mind_map_style.h"
@@ -66,6 +67,12 @@ TSubLayouter& TNestedNodeLayouter::GetLayouter(TMindMapNode& topic) {
       case lmParent:
       case lmFree:
         slot = std::make_unique<TNestedFreeFormLayouter>(*this, topic);
+        break;
+      case lmRadial:
+        slot = std::make_unique<TNestedRadialLayouter>(*this, topic);
+        break;
+      case lmMatrix:
+        slot = std::make_unique<TNestedMatrixLayouter>(*this, topic);
         break;
       default:
         // The nested modes (horizontal, vertical, list, top-down, linear, radial, matrix) get
