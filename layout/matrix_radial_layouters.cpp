@@ -163,7 +163,8 @@ void TNestedMatrixLayouter::Place(TMindMapNode& topic, bool positioned, int /*le
   const double sx = m_right ? 1 : -1;
   const TFloatPoint loc = topic.GetPosition();
   s.GrowthDirection = gdTwoSided;
-  s.BranchOffset = {s.BranchSize.x / 2, h / 2 + 10};
+  s.BranchOffset = topic.Visible() ? TFloatPoint{s.BranchSize.x / 2, h / 2 + 10}
+                                   : TFloatPoint{s.BranchSize.x / 2, s.BranchSize.y / 2};
   s.Anchor = loc;
   if (!topic.HasChildren() || !topic.Visible() || topic.Collapsed()) return;
   const double x0 = loc.x - sx * w / 2;
