@@ -23,9 +23,6 @@ class TNestedMatrixLayouter final : public TSubLayouter {
   // Places cell t (and the cells right of it) with its inner top corner at p.
   void PlaceCell(TMindMapNode& topic, TFloatPoint p);
 
-  double TotalWidth() const { return m_totalW; }
-  double TotalHeight() const { return m_totalH; }
-
  private:
   bool m_right = true;
   double m_totalW = 0;
@@ -43,9 +40,6 @@ class TNestedRadialLayouter final : public TSubLayouter {
   void Measure(TMindMapNode& topic, int level) override;
   // Moves the ring members to the places Measure worked out and builds their lines.
   void Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) override;
-
-  // Ring radii as worked out by the last Place, index = depth below the root (ring 0 is the root).
-  const std::vector<int>& Rings() const { return m_rings; }
 
   // The overlap that ring spreading tolerates: ring neighbours may come this much too close.
   static constexpr double kSpreadTolerance = 1.05;

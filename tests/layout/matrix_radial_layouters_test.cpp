@@ -319,6 +319,68 @@ TEST_F(MatrixRadialTest, SpreadUpToTheToleranceIsIgnored) {
     EXPECT_NEAR(Distance(t->GetPosition(), ring.root->GetPosition()), radius, 1e-6);
 }
 
+TEST_F(MatrixRadialTest, CompactRingsMakeRoomAroundTheCircle) {
+  constexpr int kCount = 8;
+  constexpr double kSize = 100;
+  const Ring ring = MakeRing(*this, kCount, kSize, true);
+  TLayoutOptions options = DefaultLayoutOptions(lmRadial);
+  options.flow = boCompact;
+  ring.root->SetLayoutOptions(options);
+  Update();
+  for (const TMindMapNode* t : ring.grandchildren) ASSERT_EQ(t->Size(), (TFloatPoint{kSize, kSize}));
+  const TFloatPoint centre = ring.root->GetPosition();
+  // The children's radius: the room the root and its largest child need, or the room all
+  // children need side by side around the circle, whichever is more; spread only beyond the
+  // tolerance.
+  const double pi = std::numbers::pi;
+  const double nearest = kSize + 24;
+  const double aroundTheCircle = kCount * (kSize + 12) / (2 * pi);
+  ASSERT_GT(aroundTheCircle, nearest);
+  const double q = (kSize + 12) / (2 * aroundTheCircle * std::sin(pi / kCount));
+  ASSERT_LE(q, TNestedRadialLayouter::kSpreadTolerance);
+  // Each branch's child lies out from the (rounded) radius of its parent; the one child needs
+  // less room than its parent's eighth of the circle gives.
+  const double grandchild = std::round(aroundTheCircle) + kSize + 24;
+  ASSERT_GT(grandchild, (kSize + 12) / (2 * pi / kCount));
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(Distance(ring.children[static_cast<std::size_t>(i)]->GetPosition(), centre), aroundTheCircle, 1e-6);
+    EXPECT_NEAR(Distance(ring.grandchildren[static_cast<std::size_t>(i)]->GetPosition(), centre), grandchild, 1e-6);
+  }
+}
+
+TEST_F(MatrixRadialTest, EqualAnglesIgnoreTheWeightsOfTheBranches) {
+  const struct {
+    TLayoutDirection direction;
+    bool equal;
+  } cases[] = {{ldEqualAngles, true}, {ldAuto, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.direction));
+    map.Clear();
+    TMindMapNode& root = Topic("Root", nullptr, {0, 0});
+    TLayoutOptions options = DefaultLayoutOptions(lmRadial);
+    options.direction = c.direction;
+    root.SetLayoutOptions(options);
+    std::vector<TMindMapNode*> children;
+    for (const char* text : {"a", "A branch with a much longer text than the others", "b"})
+      children.push_back(&Topic(text, &root));
+    Update();
+    const double pi = std::numbers::pi;
+    std::vector<double> angles;
+    for (const TMindMapNode* t : children)
+      angles.push_back(
+          std::atan2(t->GetPosition().y - root.GetPosition().y, t->GetPosition().x - root.GetPosition().x));
+    // Full circle from the top: equal wedges put the first child 60 degrees right of the top.
+    if (c.equal) {
+      EXPECT_NEAR(angles[0], -pi / 2 + pi / 3, 1e-9);
+      EXPECT_NEAR(angles[1], pi / 2, 1e-9);
+    } else {
+      // The long branch weighs more and takes more of the circle, pushing the first child on.
+      EXPECT_LT(angles[0], -pi / 2 + pi / 3);
+    }
+  }
+}
+
 TEST_F(MatrixRadialTest, RadialRootUnderAParentUsesTheHalfCircleFacingAway) {
   TMindMapNode& theme = Topic("Theme", nullptr, {0, 0});
   TMindMapNode& root = Topic("Radial", &theme, {0, 300});
