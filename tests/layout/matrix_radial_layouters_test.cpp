@@ -424,5 +424,27 @@ TEST_F(MatrixRadialTest, LargeRadialAndMatrixLayouts) {
   }
 }
 
+TEST_F(MatrixRadialTest, DeepChainsLayOutWithoutRecursion) {
+  constexpr int kDepth = 200000;
+  for (const TLayoutMode mode : {lmMatrix, lmRadial}) {
+    SCOPED_TRACE(int(mode));
+    map.Clear();
+    TMindMapNode& root = Topic("Root", nullptr, {0, 0});
+    root.SetLayoutOptions(DefaultLayoutOptions(mode));
+    TMindMapNode* parent = &root;
+    for (int i = 1; i < kDepth; ++i) parent = &map.CreateTopic(parent);
+    Update();
+    // One cell per column, one topic per ring: the deepest lies furthest right or out.
+    const TMindMapNode& deepest = *parent;
+    const TMindMapNode& above = *deepest.Parent();
+    if (mode == lmMatrix) {
+      EXPECT_NEAR(deepest.GetBounds().left, above.GetBounds().Right(), 1e-6);
+    } else {
+      EXPECT_GT(Distance(deepest.GetPosition(), root.GetPosition()), Distance(above.GetPosition(), root.GetPosition()));
+    }
+    EXPECT_TRUE(RectContains(BranchRect(root), deepest.GetBounds()));
+  }
+}
+
 }  // namespace
 }  // namespace mv::test
