@@ -178,7 +178,7 @@ TEST_F(MatrixRadialTest, CollapsedOrHiddenRootsPlaceNothing) {
   const struct {
     TLayoutMode mode;
     bool hideRoot;
-  } cases[] = {{lmMatrix, false}, {lmRadial, false}, {lmRadial, true}};
+  } cases[] = {{lmMatrix, false}, {lmMatrix, true}, {lmRadial, false}, {lmRadial, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.mode) << " hidden " << c.hideRoot);
     map.Clear();
@@ -195,10 +195,16 @@ TEST_F(MatrixRadialTest, CollapsedOrHiddenRootsPlaceNothing) {
     EXPECT_EQ(child.GetPosition(), (TFloatPoint{300, 400}));
     EXPECT_EQ(grandchild.GetPosition(), (TFloatPoint{-300, 500}));
     EXPECT_EQ(root.GetPosition(), (TFloatPoint{10, 20}));
-    if (c.mode == lmMatrix) {
+    if (c.mode == lmMatrix && !c.hideRoot) {
       // The header's box with the margins.
       EXPECT_EQ(root.Size(), Natural(root));
       EXPECT_EQ(root.LayoutState().BranchSize, (TFloatPoint{root.Size().x + 20, root.Size().y + 20}));
+    } else if (c.mode == lmMatrix) {
+      // A hidden table is a small mark around the root's location.
+      EXPECT_EQ(root.LayoutState().BranchSize, (TFloatPoint{44, 19}));
+      EXPECT_EQ(RectCenter(BranchRect(root)), root.GetPosition());
+    } else {
+      EXPECT_EQ(BranchRect(root), root.GetBounds());
     }
   }
 }
