@@ -6,7 +6,12 @@
 // BM_CollapseUpdateAgainstPango: collapsing or expanding (in turns) the largest main branch with
 // the document's commands, followed by the document's update step (the changed topics measured
 // again, then a full pass).
-// Both take turns with the pango floor and time in thread CPU time, so that the load of a shared
+// BM_ModeLayoutAgainstPango: the same maps with the central theme in each nested mode (horizontal,
+// vertical, list, top-down, linear, radial, matrix; range(0) is the mode) and a mixed map (mode 9:
+// a free-form central theme whose main branches take the nested modes in turns), one full pass
+// with its relation paths (the layout step of the update: paths prepared, the pass, cross links
+// and group borders) per iteration.
+// All take turns with the pango floor and time in thread CPU time, so that the load of a shared
 // machine falls on both alike; "ratio" is layout / pango.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
@@ -188,12 +193,53 @@ void BM_CollapseUpdateAgainstPango(benchmark::State& state) {
   state.counters["branch_topics"] = f.largestBranchTopics;
 }
 
+// The central theme (and for the mixed map its main branches) switched to the benchmark's modes,
+// laid out once so that the modes are settled.
+void UseModes(mv::TMindMap& map, int mode) {
+  constexpr int kMixed = 9;
+  mv::TMindMapNode& theme = *map.CentralThemes().front();
+  theme.SetLayoutOptions(mv::DefaultLayoutOptions(mode == kMixed ? mv::lmFree : static_cast<mv::TLayoutMode>(mode)));
+  int next = 0;
+  for (mv::TMindMapNode* main : theme.Children()) {
+    const auto own = static_cast<mv::TLayoutMode>(mv::lmStrictHorizontal + next++ % 7);
+    main->SetLayoutOptions(mv::DefaultLayoutOptions(mode == kMixed ? own : mv::lmParent));
+  }
+  mv::UpdateDocumentLayout(map);
+}
+
+// The layout step of the update on a map whose topics are measured: what a full pass with its
+// relation paths, cross links and group borders costs.
+void LayoutStep(mv::TMindMap& map) {
+  mv::TLayoutHooks& hooks = mv::LayoutHooks();
+  if (hooks.preparePaths) hooks.preparePaths(map);
+  mv::LayoutMap(map);
+  if (hooks.buildCrossLinkPaths) hooks.buildCrossLinkPaths(map);
+  if (hooks.updateGroupBorders) hooks.updateGroupBorders(map);
+}
+
+void BM_ModeLayoutAgainstPango(benchmark::State& state) {
+  TFixture& f = Fixture(static_cast<int>(state.range(1)));
+  mv::TMindMap& map = *f.opened.map;
+  // The generated modes come back afterwards for the benchmarks that share the map.
+  mv::TMindMapNode& theme = *map.CentralThemes().front();
+  const mv::TLayoutOptions original = theme.EffectiveLayoutOptions();
+  UseModes(map, static_cast<int>(state.range(0)));
+  AgainstPango(state, f, [&] { LayoutStep(map); });
+  UseModes(map, original.mode);
+  theme.SetLayoutOptions(original);
+  mv::UpdateDocumentLayout(map);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_FullLayoutAgainstPango)->Apply(Sizes);
 BENCHMARK(BM_CollapseUpdateAgainstPango)->Apply(Sizes);
+BENCHMARK(BM_ModeLayoutAgainstPango)
+    ->ArgsProduct({{2, 3, 4, 5, 6, 7, 8, 9}, {10000, 100000}})
+    ->ArgNames({"mode", "topics"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "base/update_scope.h"
 #include "layout/matrix_radial_layouters.h"
 #include "layout/topic_measurement.h"
+#include "layout/tree_layouters.h"
 #include "model/mind_map.h"
 #include "styling/styles/mind_map_style.h"
 #include "styling/styles/node_style.h"
@@ -68,6 +69,12 @@ TSubLayouter& TNestedNodeLayouter::GetLayouter(TMindMapNode& topic) {
       case lmFree:
         slot = std::make_unique<TNestedFreeFormLayouter>(*this, topic);
         break;
+      case lmStrictHorizontal:
+        slot = std::make_unique<TNestedHorizontalLayouter>(*this, topic);
+        break;
+      case lmStrictVertical:
+        slot = std::make_unique<TNestedVerticalLayouter>(*this, topic);
+        break;
       case lmRadial:
         slot = std::make_unique<TNestedRadialLayouter>(*this, topic);
         break;
@@ -75,7 +82,7 @@ TSubLayouter& TNestedNodeLayouter::GetLayouter(TMindMapNode& topic) {
         slot = std::make_unique<TNestedMatrixLayouter>(*this, topic);
         break;
       default:
-        // The nested modes (horizontal, vertical, list, top-down, linear, radial, matrix) get
+        // The nested modes (list, top-down, linear) get
         // layouters of their own; until they exist, their topics keep their places like free
         // form ones.
         slot = std::make_unique<TNestedFreeFormLayouter>(*this, topic);

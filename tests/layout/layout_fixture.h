@@ -27,8 +27,7 @@ struct LayoutTest : ::testing::Test {
   void Update() { UpdateDocumentLayout(map); }
 };
 
-inline bool RectContains(const TFloatRect& outer, const TFloatRect& inner) {
-  constexpr double e = 1e-9;
+inline bool RectContains(const TFloatRect& outer, const TFloatRect& inner, double e = 1e-9) {
   return inner.left >= outer.left - e && inner.top >= outer.top - e && inner.Right() <= outer.Right() + e &&
          inner.Bottom() <= outer.Bottom() + e;
 }

@@ -145,6 +145,9 @@ TEST_F(LayouterTest, StackingPutsCentralThemesBelowEachOther60Apart) {
   TMindMapNode& second = Topic("Second", nullptr, {500, -300});
   TMindMapNode& secondChild = Topic("above second", &second, {520, -420});
   TMindMapNode& third = Topic("Third", nullptr, {-100, 50});
+  // Stacking lays the themes out horizontally first; the offsets to compare are those of that
+  // layout.
+  for (TMindMapNode* theme : {&first, &second, &third}) theme->SetLayoutOptions(DefaultLayoutOptions(lmStrictHorizontal));
   Update();
   const TFloatPoint offset{secondChild.GetPosition().x - second.GetPosition().x,
                            secondChild.GetPosition().y - second.GetPosition().y};
@@ -195,7 +198,8 @@ TEST_F(LayouterTest, ModesChangingAtEveryLevelOfADeepChainLayOutWithoutRecursion
   }
   Update();
   EXPECT_FALSE(NormalizeLayoutModes(map));  // no child repeats its parent's mode: all stay
-  EXPECT_TRUE(RectContains(BranchRect(*root), parent->GetBounds()));
+  // Locations 200,000 levels out carry the rounding of as many sums.
+  EXPECT_TRUE(RectContains(BranchRect(*root), parent->GetBounds(), 1e-3));
 }
 
 TEST_F(LayouterTest, UnderlinedTopicsAnchorAtTheFarEndOfTheirBaseline) {
