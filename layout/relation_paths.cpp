@@ -169,7 +169,8 @@ double ConnectSidewaysChild(TMindMapNode& parent, TMindMapNode& child, bool left
   const TFloatPoint p3 = ends.end;
   path.Reset(false);
   path.Extends = ends.extends;
-  path.ExtensionPoint = ends.anchor;
+  // A child with a layout of its own has set its anchor (and its lines start there) already.
+  path.ExtensionPoint = setAnchor ? ends.anchor : child.LayoutState().Anchor;
   path.SideCode = left ? pcLeft : pcRight;
   const TPathStyle style = relation.Style().PathStyle();
   const double mid = (p0.x + p3.x) / 2;
@@ -229,7 +230,8 @@ void ConnectSideways(TNestedNodeLayouter& layouter, TMindMapNode& root, bool lef
     const TEntry& parent = entries[static_cast<std::size_t>(e.parent)];
     const double startX = parent.topic->LayoutState().Anchor.x;
     const bool left = e.sumX - e.count * startX < 0;
-    // A child with a layout of its own keeps the anchor its layouter gave it.
+    // A child with a layout of its own keeps the anchor its layouter gave it, and its line extends
+    // to that anchor.
     e.carry = ConnectSidewaysChild(*parent.topic, *e.topic, left, parent.carry, leftRight, e.descends);
   }
 }

@@ -187,6 +187,22 @@ TEST_F(RelationPathsTest, BaselineLinesEndAtTheNearEndOfTheUnderline) {
   ExpectNear(o.Points[2], {-20, o.Points[3].y});
 }
 
+TEST_F(RelationPathsTest, ChildrenWithALayoutOfTheirOwnKeepTheirAnchor) {
+  map.Style().SetConnectionStyle(cnsBaseline);
+  TMindMapNode& root = Topic("Root", nullptr, {0, 0});
+  TMindMapNode& tree = Topic("Tree", &root, {300, 0});
+  tree.SetLayoutOptions(DefaultLayoutOptions(lmStrictHorizontal));
+  TMindMapNode& leaf = Topic("Leaf", &tree);
+  Update();
+  // The horizontal layout starts its lines at the far edge of its root, and the free-form line
+  // into that root leads on to there.
+  const TFloatPoint anchor = tree.LayoutState().Anchor;
+  EXPECT_NEAR(anchor.x, tree.GetPosition().x + tree.Size().x / 2 - AnchorInset(tree), kEps);
+  EXPECT_EQ(LineTo(tree).ExtensionPoint, anchor);
+  ExpectNear(LineTo(tree).Points[3], tree.GetPosition());
+  ExpectNear(LineTo(leaf).Points[0], anchor);
+}
+
 TEST_F(RelationPathsTest, LeftRightLinesRunFromEdgeToEdge) {
   map.Style().SetConnectionStyle(cnsLeftRight);
   TMindMapNode& root = Topic("Root", nullptr, {0, 0});
