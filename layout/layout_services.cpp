@@ -5,6 +5,7 @@
 
 #include "base/update_scope.h"
 #include "layout/map_layouter.h"
+#include "layout/relation_paths.h"
 #include "layout/topic_measurement.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
@@ -76,6 +77,7 @@ void UpdateDocumentLayout(TMindMap& map) {
 void RegisterLayoutServices() {
   MapServices().updateLayout = UpdateDocumentLayout;
   MapServices().stackCentralThemes = StackCentralThemes;
+  RegisterRelationPaths();
 }
 
 }  // namespace mv

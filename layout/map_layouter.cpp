@@ -5,6 +5,7 @@
 
 #include "base/update_scope.h"
 #include "layout/list_layouters.h"
+#include "layout/matrix_radial_layouters.h"
 #include "layout/topic_measurement.h"
 #include "layout/tree_layouters.h"
 #include "model/mind_map.h"
@@ -84,9 +85,14 @@ TSubLayouter& TNestedNodeLayouter::GetLayouter(TMindMapNode& topic) {
       case lmHLinear:
         slot = std::make_unique<TNestedLinearLayouter>(*this, topic);
         break;
+      case lmRadial:
+        slot = std::make_unique<TNestedRadialLayouter>(*this, topic);
+        break;
+      case lmMatrix:
+        slot = std::make_unique<TNestedMatrixLayouter>(*this, topic);
+        break;
       default:
-        // Radial and matrix layouts get layouters of their own; until they exist, their topics
-        // keep their places like free form ones.
+        // A mode this version does not know keeps its topics where they are.
         slot = std::make_unique<TNestedFreeFormLayouter>(*this, topic);
         break;
     }

@@ -59,14 +59,22 @@ json DateJson(const TMindMapNode& topic) {
   return buffer;
 }
 
-// The laid-out geometry: box size, branch rectangle (left, top, width, height) and whether the
-// topic is shown.
+// A relation's path as its four points [[x, y], ...], the first at the parent or source end.
+json PathJson(const TRelationPath& path) {
+  json points = json::array();
+  for (const TFloatPoint& p : path.Points) points.push_back({p.x, p.y});
+  return points;
+}
+
+// The laid-out geometry: box size, branch rectangle (left, top, width, height), whether the
+// topic is shown and, below a parent, the path of the line from it.
 void AddLayoutJson(json& j, const TMindMapNode& t) {
   j["w"] = t.Size().x;
   j["h"] = t.Size().y;
   const TFloatRect branch = BranchRect(t);
   j["branch"] = {{"x", branch.left}, {"y", branch.top}, {"w", branch.width}, {"h", branch.height}};
   j["shown"] = t.Visible();
+  if (t.Parent()) j["line"] = PathJson(t.ParentRelation().Path());
 }
 
 json TopicJson(const TMindMapNode& t, int id, int parentId, int level, bool withLayout) {
@@ -121,8 +129,11 @@ json MapJson(TMindMap& map, bool withLayout) {
   auto idOf = [&](const TMindMapNode* t) { return t && ids.count(t) ? json(ids.at(t)) : json(nullptr); };
 
   json links = json::array();
-  for (const auto& l : map.CrossLinks())
-    links.push_back({{"source", idOf(l->Source())}, {"target", idOf(l->Target())}});
+  for (const auto& l : map.CrossLinks()) {
+    json link = {{"source", idOf(l->Source())}, {"target", idOf(l->Target())}};
+    if (withLayout) link["path"] = PathJson(l->Path());
+    links.push_back(std::move(link));
+  }
   json groups = json::array();
   for (const auto& g : map.Groups()) {
     json members = json::array();

@@ -1,6 +1,7 @@
 // "mapvane dump" run as a program: the JSON it prints for the showcase, and its errors.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -52,6 +53,38 @@ TEST(DumpCommand, LayoutAddsBoxesBranchesAndVisibility) {
       EXPECT_LE(pb["x"].get<double>(), bx + 1e-9) << i;
       EXPECT_GE(pb["x"].get<double>() + pb["w"].get<double>(), bx + bw - 1e-9) << i;
     }
+  }
+  // Lines: four points from the parent's end to the topic's, which lies at (or on the underline
+  // just below) the topic's box; central themes have none.
+  auto isPoint = [](const nlohmann::json& p) {
+    return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+  };
+  auto near = [](const nlohmann::json& p, const nlohmann::json& t) {
+    constexpr double margin = 12;
+    const double x = t["x"], y = t["y"], w = t["w"], h = t["h"];
+    return std::abs(p[0].get<double>() - x) <= w / 2 + margin && std::abs(p[1].get<double>() - y) <= h / 2 + margin;
+  };
+  for (std::size_t i = 0; i < topics.size(); ++i) {
+    const auto& t = topics[i];
+    if (t["parent"].is_null()) {
+      EXPECT_FALSE(t.contains("line")) << i;
+      continue;
+    }
+    ASSERT_TRUE(t.contains("line")) << i;
+    const auto& line = t["line"];
+    ASSERT_EQ(line.size(), 4u) << i;
+    for (const auto& p : line) EXPECT_TRUE(isPoint(p)) << i << " " << p;
+    if (t["shown"].get<bool>()) EXPECT_TRUE(near(line[3], t)) << i << " " << line;
+  }
+  EXPECT_FALSE(plainDoc["topics"][1].contains("line"));
+  ASSERT_EQ(doc["crossLinks"].size(), plainDoc["crossLinks"].size());
+  for (const auto& link : doc["crossLinks"]) {
+    ASSERT_TRUE(link.contains("path")) << link;
+    const auto& path = link["path"];
+    ASSERT_EQ(path.size(), 4u) << link;
+    for (const auto& p : path) EXPECT_TRUE(isPoint(p)) << p;
+    EXPECT_TRUE(near(path[0], topics[link["source"].get<int>()])) << link;
+    EXPECT_TRUE(near(path[3], topics[link["target"].get<int>()])) << link;
   }
   const auto* hidden = TopicWithText(doc, "Hidden detail");
   ASSERT_NE(hidden, nullptr);
