@@ -74,7 +74,9 @@ TEST(DumpCommand, LayoutAddsBoxesBranchesAndVisibility) {
     const auto& line = t["line"];
     ASSERT_EQ(line.size(), 4u) << i;
     for (const auto& p : line) EXPECT_TRUE(isPoint(p)) << i << " " << p;
-    if (t["shown"].get<bool>()) EXPECT_TRUE(near(line[3], t)) << i << " " << line;
+    if (t["shown"].get<bool>()) {
+      EXPECT_TRUE(near(line[3], t)) << i << " " << line;
+    }
   }
   EXPECT_FALSE(plainDoc["topics"][1].contains("line"));
   ASSERT_EQ(doc["crossLinks"].size(), plainDoc["crossLinks"].size());
