@@ -85,8 +85,13 @@ TEST(DumpCommand, LayoutAddsBoxesBranchesAndVisibility) {
     const auto& path = link["path"];
     ASSERT_EQ(path.size(), 4u) << link;
     for (const auto& p : path) EXPECT_TRUE(isPoint(p)) << p;
-    EXPECT_TRUE(near(path[0], topics[link["source"].get<int>()])) << link;
-    EXPECT_TRUE(near(path[3], topics[link["target"].get<int>()])) << link;
+    // A link to a topic inside a collapsed branch is not drawn; its ends mean nothing.
+    const auto& source = topics[link["source"].get<int>()];
+    const auto& target = topics[link["target"].get<int>()];
+    if (source["shown"].get<bool>() && target["shown"].get<bool>()) {
+      EXPECT_TRUE(near(path[0], source)) << link;
+      EXPECT_TRUE(near(path[3], target)) << link;
+    }
   }
   const auto* hidden = TopicWithText(doc, "Hidden detail");
   ASSERT_NE(hidden, nullptr);
