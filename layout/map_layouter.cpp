@@ -195,7 +195,7 @@ void TNestedFreeFormLayouter::Finish(TMindMapNode& topic) {
   s.Anchor = loc;
   if (Baseline() && topic.Parent() && topic.Style().BorderStyle() == sbsNone) {
     // An underlined topic: its lines start at the far end of the underline.
-    const double lineWidth = topic.ParentRelation().Style().LineWidth();
+    const double lineWidth = topic.ParentRelation().Path().LineWidth;
     const bool left = loc.x < topic.Parent()->GetPosition().x;
     s.Anchor = {loc.x + (left ? -1 : 1) * topic.Size().x / 2, loc.y + topic.Size().y / 2 + lineWidth / 2};
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "layout_fixture.h"
 #include "model/map_services.h"
 #include "styling/manager/text_measure_context.h"
@@ -81,13 +83,13 @@ TEST_F(UpdateStepTest, LayingOutAgainMeasuresNoText) {
 TEST_F(UpdateStepTest, NestedCallsWhileALayoutRunsAreIgnored) {
   Topic("Root");
   int prepared = 0;
-  LayoutHooks().preparePaths = [&](TMindMap& m) {
+  auto registered = std::exchange(LayoutHooks().preparePaths, [&](TMindMap& m) {
     ++prepared;
     UpdateDocumentLayout(m);  // ignored
     m.CentralThemes().front()->NotifyChange(nckLayout);
-  };
+  });
   Update();
-  LayoutHooks().preparePaths = nullptr;
+  LayoutHooks().preparePaths = std::move(registered);
   EXPECT_EQ(prepared, 1);
 }
 
@@ -95,7 +97,7 @@ TEST_F(UpdateStepTest, NothingIsLaidOutWhenNoGeometryChanged) {
   Topic("Root");
   Update();
   int prepared = 0;
-  LayoutHooks().preparePaths = [&](TMindMap&) { ++prepared; };
+  auto registered = std::exchange(LayoutHooks().preparePaths, [&](TMindMap&) { ++prepared; });
   Update();
   // The note indicator does not change the box.
   map.CentralThemes().front()->NotifyChange(nckNoteIndicator);
@@ -104,7 +106,7 @@ TEST_F(UpdateStepTest, NothingIsLaidOutWhenNoGeometryChanged) {
   map.CentralThemes().front()->NotifyChange(nckLayout);
   Update();
   EXPECT_EQ(prepared, 1);
-  LayoutHooks().preparePaths = nullptr;
+  LayoutHooks().preparePaths = std::move(registered);
 }
 
 TEST_F(UpdateStepTest, SuspendedLayoutOnlyRefreshesAnchors) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "layout_fixture.h"
@@ -229,7 +230,8 @@ struct RecordingBuilder : IConnectionBuilder {
 
 TEST_F(LayouterTest, FreeFormRootsHaveTheirPathsBuiltByTheMapsConnectionStyle) {
   std::vector<TMindMapNode*> roots;
-  LayoutHooks().connectionBuilders[cnsLeftRight] = std::make_unique<RecordingBuilder>(&roots);
+  auto registered =
+      std::exchange(LayoutHooks().connectionBuilders[cnsLeftRight], std::make_unique<RecordingBuilder>(&roots));
   map.Style().SetConnectionStyle(cnsLeftRight);
   const FreeMap m = MakeFreeMap(*this);
   Update();
@@ -245,7 +247,7 @@ TEST_F(LayouterTest, FreeFormRootsHaveTheirPathsBuiltByTheMapsConnectionStyle) {
   RefreshFreeFormPaths(map);
   EXPECT_EQ(roots, (std::vector<TMindMapNode*>{m.root, m.a}));
   EXPECT_EQ(m.a->GetPosition(), at);
-  LayoutHooks().connectionBuilders[cnsLeftRight].reset();
+  LayoutHooks().connectionBuilders[cnsLeftRight] = std::move(registered);
 }
 
 }  // namespace
