@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -399,6 +402,122 @@ TEST_F(MatrixRadialTest, RadialRootUnderAParentUsesTheHalfCircleFacingAway) {
   for (const TMindMapNode* c : children) EXPECT_GT(c->GetPosition().y, 300);
   EXPECT_GT(children.front()->GetPosition().x, 0);
   EXPECT_LT(children.back()->GetPosition().x, 0);
+}
+
+// ---------------------------------------------------------------- generated maps
+
+// A random tree of `count` topics under a root in `mode`, with collapsed and hidden topics here
+// and there (not too near the root, so that most of the map stays shown).
+TMindMapNode& GenerateTree(LayoutTest& test, std::uint32_t seed, const TLayoutOptions& options, int count) {
+  static const std::vector<std::string> words{"alpha", "bravo", "charlie", "delta", "long-winded", "x", "echo"};
+  std::mt19937 rng(seed);
+  auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  std::vector<TMindMapNode*> all{&test.Topic("Root of the generated map", nullptr, {30, -20})};
+  all.front()->SetLayoutOptions(options);
+  for (int i = 1; i < count; ++i) {
+    const std::size_t n = all.size();
+    TMindMapNode* parent = all[pick(3) == 0 ? pick(n) : n - 1 - pick(std::min<std::size_t>(n, 8))];
+    std::string text = words[pick(words.size())];
+    for (std::size_t w = pick(4); w > 0; --w) text += (pick(5) == 0 ? "\r" : " ") + words[pick(words.size())];
+    TMindMapNode& t = test.Topic(text, parent);
+    if (i > 20 && pick(20) == 0) t.SetCollapsed(true);
+    if (i > 20 && pick(25) == 0) t.SetHidden(true);
+    all.push_back(&t);
+  }
+  return *all.front();
+}
+
+// Depth below the root of every topic the layout placed (shown, under shown expanded parents).
+std::vector<std::pair<const TMindMapNode*, int>> PlacedTopics(const TMindMapNode& root) {
+  std::vector<std::pair<const TMindMapNode*, int>> placed, stack{{&root, 0}};
+  while (!stack.empty()) {
+    const auto [t, depth] = stack.back();
+    stack.pop_back();
+    placed.emplace_back(t, depth);
+    if (!t->Collapsed())
+      for (const TMindMapNode* c : t->Children())
+        if (c->Visible()) stack.emplace_back(c, depth + 1);
+  }
+  return placed;
+}
+
+TEST_F(MatrixRadialTest, GeneratedMatricesHaveNoOverlappingCellsAndOneEdgePerColumn) {
+  for (const TBranchOrder order : {boLeftToRight, boRightToLeft})
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(testing::Message() << "order " << int(order) << " seed " << seed);
+      map.Clear();
+      TLayoutOptions options = DefaultLayoutOptions(lmMatrix);
+      options.flow = order;
+      const TMindMapNode& root = GenerateTree(*this, seed, options, 300);
+      Update();
+      const auto placed = PlacedTopics(root);
+      ASSERT_GT(placed.size(), 60U);
+      for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j)
+          ASSERT_FALSE(RectsOverlap(Shrunk(placed[i].first->GetBounds()), placed[j].first->GetBounds()))
+              << placed[i].first->PlainText() << " / " << placed[j].first->PlainText();
+      // The cells of one column share the edge that faces the header's side; each row starts
+      // beside its parent's cell, below the header.
+      const bool right = order != boRightToLeft;
+      std::map<int, double> columnEdge;
+      for (const auto& [t, depth] : placed) {
+        if (depth == 0) continue;
+        const TFloatRect box = t->GetBounds();
+        const double edge = right ? box.left : box.Right();
+        const auto [it, first] = columnEdge.emplace(depth, edge);
+        if (!first) {
+          EXPECT_NEAR(it->second, edge, 1e-6) << t->PlainText();
+        }
+        const TFloatRect parent = t->Parent()->GetBounds();
+        if (depth == 1)
+          EXPECT_GE(box.top, parent.Bottom() - 1e-6);
+        else
+          EXPECT_NEAR(edge, right ? parent.Right() : parent.left, 1e-6);
+        EXPECT_EQ(t->ParentRelation().Path().Points[0], t->ParentRelation().Path().Points[3]);
+      }
+    }
+}
+
+TEST_F(MatrixRadialTest, GeneratedRadialMapsKeepEveryRingOutsideTheRingsWithin) {
+  for (const TBranchOrder order : {boDefault, boCompact})
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(testing::Message() << "order " << int(order) << " seed " << seed);
+      map.Clear();
+      TLayoutOptions options = DefaultLayoutOptions(lmRadial);
+      options.flow = order;
+      options.direction = seed % 2 ? ldEqualAngles : ldAuto;
+      const TMindMapNode& root = GenerateTree(*this, seed, options, 300);
+      Update();
+      const TFloatPoint centre = root.GetPosition();
+      const auto placed = PlacedTopics(root);
+      ASSERT_GT(placed.size(), 60U);
+      if (order == boCompact) {
+        // Each branch has rings of its own: a child lies further out than its parent.
+        for (const auto& [t, depth] : placed) {
+          if (depth < 2) continue;
+          EXPECT_GT(Distance(t->GetPosition(), centre), Distance(t->Parent()->GetPosition(), centre))
+              << t->PlainText();
+        }
+        continue;
+      }
+      // One radius per depth; every member's box clear of the ring inside it by the ring gap
+      // (less the rounding of the radii).
+      std::map<int, double> radius;
+      for (const auto& [t, depth] : placed)
+        if (depth > 0) {
+          const auto [it, first] = radius.emplace(depth, Distance(t->GetPosition(), centre));
+          if (!first) {
+            EXPECT_NEAR(it->second, Distance(t->GetPosition(), centre), 1e-6) << t->PlainText();
+          }
+        }
+      for (const auto& [t, depth] : placed) {
+        if (depth < 2) continue;
+        const TFloatRect box = t->GetBounds();
+        const double nearestX = std::clamp(centre.x, box.left, box.Right());
+        const double nearestY = std::clamp(centre.y, box.top, box.Bottom());
+        EXPECT_GE(Distance({nearestX, nearestY}, centre), radius[depth - 1] + 24 - 1) << t->PlainText();
+      }
+    }
 }
 
 TEST_F(MatrixRadialTest, LargeRadialAndMatrixLayouts) {
