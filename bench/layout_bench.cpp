@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -208,13 +209,23 @@ void UseModes(mv::TMindMap& map, int mode) {
 }
 
 // The layout step of the update on a map whose topics are measured: what a full pass with its
-// relation paths, cross links and group borders costs.
-void LayoutStep(mv::TMindMap& map) {
+// relation paths, cross links and group borders costs. Each part's thread CPU time is added up
+// in `parts` (preparing the paths, the pass, cross links and group borders).
+void LayoutStep(mv::TMindMap& map, std::array<double, 3>& parts) {
   mv::TLayoutHooks& hooks = mv::LayoutHooks();
+  double t = ThreadCpuSeconds();
+  auto lap = [&](double& part) {
+    const double now = ThreadCpuSeconds();
+    part += now - t;
+    t = now;
+  };
   if (hooks.preparePaths) hooks.preparePaths(map);
+  lap(parts[0]);
   mv::LayoutMap(map);
+  lap(parts[1]);
   if (hooks.buildCrossLinkPaths) hooks.buildCrossLinkPaths(map);
   if (hooks.updateGroupBorders) hooks.updateGroupBorders(map);
+  lap(parts[2]);
 }
 
 void BM_ModeLayoutAgainstPango(benchmark::State& state) {
@@ -224,7 +235,11 @@ void BM_ModeLayoutAgainstPango(benchmark::State& state) {
   mv::TMindMapNode& theme = *map.CentralThemes().front();
   const mv::TLayoutOptions original = theme.EffectiveLayoutOptions();
   UseModes(map, static_cast<int>(state.range(0)));
-  AgainstPango(state, f, [&] { LayoutStep(map); });
+  std::array<double, 3> parts{};
+  AgainstPango(state, f, [&] { LayoutStep(map, parts); });
+  const char* names[] = {"prepare_ms", "pass_ms", "links_groups_ms"};
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    state.counters[names[i]] = benchmark::Counter(parts[i] * 1e3, benchmark::Counter::kAvgIterations);
   UseModes(map, original.mode);
   theme.SetLayoutOptions(original);
   mv::UpdateDocumentLayout(map);

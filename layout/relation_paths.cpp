@@ -1,9 +1,9 @@
 #include "layout/relation_paths.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 #include "base/rounding.h"
@@ -33,23 +33,9 @@ bool Descends(const TNestedNodeLayouter& layouter, const TMindMapNode& child, bo
 }
 
 // Depth below the central theme of every topic, for relations whose two ends are arbitrary topics.
-std::unordered_map<const TMindMapNode*, int> TopicDepths(const TMindMap& map) {
-  std::unordered_map<const TMindMapNode*, int> depths;
-  depths.reserve(map.Topics().size());
-  std::vector<std::pair<const TMindMapNode*, int>> stack;
-  for (const TMindMapNode* theme : map.CentralThemes()) stack.emplace_back(theme, 0);
-  while (!stack.empty()) {
-    auto [t, d] = stack.back();
-    stack.pop_back();
-    depths.emplace(t, d);
-    for (const TMindMapNode* child : t->Children()) stack.emplace_back(child, d + 1);
-  }
-  return depths;
-}
-
-int DepthOf(const std::unordered_map<const TMindMapNode*, int>& depths, const TMindMapNode& topic) {
-  const auto it = depths.find(&topic);
-  return it != depths.end() ? it->second : topic.Level();
+// Levels below the central theme, as the last preparation of the paths counted them.
+int DepthOf(const TMindMapNode& topic) {
+  return topic.LayoutState().Depth;
 }
 
 int CrossLinkDepth(int sourceDepth, int targetDepth) {
@@ -380,15 +366,49 @@ void BuildCrossLinkPath(TCrossLink& link, int level, TConnectionStyle connection
 
 }  // namespace
 
-void PreparePathWidth(TMindMapRelation& relation, int depth) {
+namespace {
+
+// The resolved line values that the width and taper depend on.
+struct TLineValues {
+  double width = 1;
+  TRelationLineStyle lineStyle = penCable;
+  TPathStyle pathStyle = psBezier;
+};
+
+TLineValues ResolveLineValues(const TRelationStyle& style) {
+  return {style.LineWidth(), style.LineStyle(), style.PathStyle()};
+}
+
+// A relation without values of its own takes them from the style it inherits from at its level:
+// one resolution per level and inherited style in a pass instead of one per relation.
+class TLineValueCache {
+ public:
+  TLineValues Get(const TRelationStyle& style) {
+    const int level = style.Level();
+    if (style.HasAssignedValues() || level < 0 || level >= kLevels) return ResolveLineValues(style);
+    TEntry& e = m_entries[static_cast<std::size_t>(level)];
+    if (!e.valid || e.parent != style.ParentStyle()) e = {true, style.ParentStyle(), ResolveLineValues(style)};
+    return e.values;
+  }
+
+ private:
+  static constexpr int kLevels = 64;
+  struct TEntry {
+    bool valid = false;
+    const TRelationStyleBase* parent = nullptr;
+    TLineValues values;
+  };
+  std::array<TEntry, kLevels> m_entries{};
+};
+
+void ApplyLineValues(TMindMapRelation& relation, int depth, const TLineValues& line) {
   TRelationPath& path = relation.Path();
-  const TRelationStyle& style = relation.Style();
-  const double width = style.LineWidth();
+  const double width = line.width;
   path.LineWidth = width;
   path.Taper = 0;
-  if (IsOrthogonalStyle(style.PathStyle()) || !relation.SourceNode() || !relation.TargetNode()) return;
+  if (IsOrthogonalStyle(line.pathStyle) || !relation.SourceNode() || !relation.TargetNode()) return;
   const int taper = std::max(static_cast<int>(RoundHalfEven(width + 2.5)), 4);
-  switch (style.LineStyle()) {
+  switch (line.lineStyle) {
     case penTapered:
       path.Taper = taper;
       break;
@@ -408,6 +428,12 @@ void PreparePathWidth(TMindMapRelation& relation, int depth) {
   }
 }
 
+}  // namespace
+
+void PreparePathWidth(TMindMapRelation& relation, int depth) {
+  ApplyLineValues(relation, depth, ResolveLineValues(relation.Style()));
+}
+
 void PreparePathWidth(TMindMapRelation& relation) {
   const TMindMapNode* source = relation.SourceNode();
   const TMindMapNode* target = relation.TargetNode();
@@ -418,6 +444,7 @@ void PreparePathWidth(TMindMapRelation& relation) {
 }
 
 void PrepareRelationPaths(TMindMap& map) {
+  TLineValueCache cache;
   std::vector<std::pair<TMindMapNode*, int>> stack;
   for (TMindMapNode* theme : map.CentralThemes()) {
     theme->ParentRelation().Path().SideCode = pcNone;
@@ -426,16 +453,16 @@ void PrepareRelationPaths(TMindMap& map) {
   while (!stack.empty()) {
     auto [t, d] = stack.back();
     stack.pop_back();
-    PreparePathWidth(t->ParentRelation(), d);
+    t->LayoutState().Depth = d;
+    TParentRelation& relation = t->ParentRelation();
+    ApplyLineValues(relation, d, cache.Get(relation.Style()));
     for (TMindMapNode* child : t->Children()) stack.emplace_back(child, d + 1);
   }
-  if (map.CrossLinks().empty()) return;
-  const auto depths = TopicDepths(map);
   for (const auto& link : map.CrossLinks()) {
     const TMindMapNode* source = link->Source();
     const TMindMapNode* target = link->Target();
-    const int depth = source && target ? CrossLinkDepth(DepthOf(depths, *source), DepthOf(depths, *target)) : 0;
-    PreparePathWidth(*link, depth);
+    const int depth = source && target ? CrossLinkDepth(DepthOf(*source), DepthOf(*target)) : 0;
+    ApplyLineValues(*link, depth, cache.Get(link->Style()));
   }
 }
 
@@ -469,11 +496,10 @@ void ConnectLeftRight(TNestedNodeLayouter& layouter, TMindMapNode& root) {
 
 void BuildCrossLinkPaths(TMindMap& map) {
   if (map.CrossLinks().empty()) return;
-  const auto depths = TopicDepths(map);
   const TConnectionStyle connection = map.Style().GetConnectionStyle();
   for (const auto& link : map.CrossLinks()) {
     if (!link->Source() || !link->Target()) continue;
-    const int level = std::max(DepthOf(depths, *link->Source()), DepthOf(depths, *link->Target())) + 1;
+    const int level = std::max(DepthOf(*link->Source()), DepthOf(*link->Target())) + 1;
     BuildCrossLinkPath(*link, level, connection);
   }
 }

@@ -32,6 +32,8 @@ struct TTopicLayoutState {
   TFloatPoint BranchOffset;
   // Where the lines to the children start.
   TFloatPoint Anchor;
+  // Levels below the central theme, counted when the relation paths are prepared for a layout.
+  std::int32_t Depth = 0;
   std::uint8_t SideFlags = 0;
   std::uint8_t GrowthDirection = gdTwoSided;
   // The effective border shape as last measured; 255 before the first measurement.
