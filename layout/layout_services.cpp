@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/update_scope.h"
+#include "layout/group_borders.h"
 #include "layout/map_layouter.h"
 #include "layout/topic_measurement.h"
 #include "model/map_services.h"
@@ -76,6 +77,7 @@ void UpdateDocumentLayout(TMindMap& map) {
 void RegisterLayoutServices() {
   MapServices().updateLayout = UpdateDocumentLayout;
   MapServices().stackCentralThemes = StackCentralThemes;
+  LayoutHooks().updateGroupBorders = UpdateGroupBorders;
 }
 
 }  // namespace mv
