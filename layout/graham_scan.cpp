@@ -12,6 +12,7 @@ namespace mv {
 namespace {
 
 constexpr double kCoordinateLimit = 536870912.0;  // 2^29
+constexpr std::size_t kKeptKeys = 4096;
 
 std::int32_t ToCoordinate(double v) {
   if (std::isnan(v)) return 0;
@@ -55,8 +56,9 @@ TGrahamPoints ConvexHull(std::span<TGrahamPoint> points) {
     std::int64_t distance;
     TGrahamPoint p;
   };
-  std::vector<TKey> keys;
-  keys.reserve(points.size() - 1);
+  // Kept between calls: the painter builds many small hulls one after the other.
+  thread_local std::vector<TKey> keys;
+  keys.clear();
   for (std::size_t i = 1; i < points.size(); ++i) {
     const std::int64_t dx = std::int64_t{points[i].x} - pivot.x, dy = std::int64_t{points[i].y} - pivot.y;
     keys.push_back({PseudoAngle(dx, dy), dx * dx + dy * dy, points[i]});
@@ -65,6 +67,8 @@ TGrahamPoints ConvexHull(std::span<TGrahamPoint> points) {
     return a.angle != b.angle ? a.angle < b.angle : a.distance < b.distance;
   });
   for (std::size_t i = 0; i < keys.size(); ++i) points[i + 1] = keys[i].p;
+  // A large scan does not keep its memory.
+  if (keys.capacity() > kKeptKeys) std::vector<TKey>().swap(keys);
 
   hull.push_back(pivot);
   std::size_t i = 1;

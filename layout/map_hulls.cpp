@@ -81,7 +81,12 @@ void TMapHullBuilder::Build(TMindMap& map) {
   m_hulls.clear();
   m_scanPoints.clear();
   m_scanStarts.clear();
-  for (const auto& topic : map.Topics()) topic->LayoutState().HullColor = clNone;
+  std::size_t hullTopics = 0;
+  for (const auto& topic : map.Topics()) {
+    topic->LayoutState().HullColor = clNone;
+    if (topic->Hull()) ++hullTopics;
+  }
+  m_hulls.reserve(hullTopics);
 
   // Depth first with an explicit stack: documents may nest a million levels.
   struct TFrame {
