@@ -4,11 +4,14 @@
 // BM_BuildHullsOnEveryTopic: one BuildHulls per iteration, as the painter calls it.
 // BM_BuildHullsOnEveryTopicOfAChain: the same on a chain 100,000 topics deep (a scan per level
 // open at once).
+// BM_BuildHullsOnCentralThemes: the common case, one hull around each whole tree: every box of the
+// map goes into one scan.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -39,18 +42,23 @@ class TScratchFolder {
   fs::path m_path;
 };
 
-mv::bench::TOpenedDocument& Fixture(int topics) {
+// Hulls on every topic, or only on the central themes.
+mv::bench::TOpenedDocument& Fixture(int topics, bool everyTopic) {
   static TScratchFolder scratch;
   static std::map<int, mv::bench::TOpenedDocument> fixtures;
   auto it = fixtures.find(topics);
-  if (it != fixtures.end()) return it->second;
+  if (it != fixtures.end()) {
+    for (const auto& topic : it->second.map->Topics())
+      topic->SetHull(everyTopic || topic->IsCentralTheme() ? std::optional(mv::TNodeHullStyle{}) : std::nullopt);
+    return it->second;
+  }
   const fs::path archive = scratch.Path() / ("map" + std::to_string(topics) + ".mvnx");
   const mv::mapgen::TGeneratedMap generated = mv::mapgen::GenerateMap(topics);
   mv::mapgen::WriteNativeArchive(archive, generated, mv::mapgen::NativeXml(generated));
   mv::bench::TOpenedDocument opened = mv::bench::OpenReadyDocument(archive);
   if (opened.map->TopicCount() != topics) std::abort();
-  for (const auto& topic : opened.map->Topics()) topic->SetHull(mv::TNodeHullStyle{});
-  return fixtures.emplace(topics, std::move(opened)).first->second;
+  fixtures.emplace(topics, std::move(opened));
+  return Fixture(topics, everyTopic);
 }
 
 void Report(benchmark::State& state, const std::vector<mv::TMapHull>& hulls, std::size_t topics) {
@@ -62,7 +70,7 @@ void Report(benchmark::State& state, const std::vector<mv::TMapHull>& hulls, std
 }
 
 void BM_BuildHullsOnEveryTopic(benchmark::State& state) {
-  mv::TMindMap& map = *Fixture(static_cast<int>(state.range(0))).map;
+  mv::TMindMap& map = *Fixture(static_cast<int>(state.range(0)), true).map;
   std::vector<mv::TMapHull> hulls;
   for (auto _ : state) {
     hulls = mv::BuildHulls(map);
@@ -90,7 +98,18 @@ void BM_BuildHullsOnEveryTopicOfAChain(benchmark::State& state) {
   Report(state, hulls, map.Topics().size());
 }
 
+void BM_BuildHullsOnCentralThemes(benchmark::State& state) {
+  mv::TMindMap& map = *Fixture(static_cast<int>(state.range(0)), false).map;
+  std::vector<mv::TMapHull> hulls;
+  for (auto _ : state) {
+    hulls = mv::BuildHulls(map);
+    benchmark::DoNotOptimize(hulls.data());
+  }
+  Report(state, hulls, map.Topics().size());
+}
+
 BENCHMARK(BM_BuildHullsOnEveryTopic)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildHullsOnCentralThemes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildHullsOnEveryTopicOfAChain)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

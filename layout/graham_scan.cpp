@@ -1,6 +1,7 @@
 #include "layout/graham_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -36,6 +37,42 @@ double PseudoAngle(std::int64_t dx, std::int64_t dy) {
   return 90 * q;
 }
 
+// Moves the points that can be corners of the hull to the front and returns how many there are.
+// A point strictly inside the polygon of the extreme points in eight directions is strictly inside
+// the hull, so it cannot be a corner; for the many box corners of a large branch this leaves few.
+std::size_t KeepPossibleCorners(std::span<TGrahamPoint> points) {
+  constexpr std::size_t kWorthFiltering = 32;
+  if (points.size() <= kWorthFiltering) return points.size();
+  // Directions clockwise on screen (y down) from the top, each with a measure to maximise.
+  const auto measures = std::to_array<std::int64_t (*)(TGrahamPoint)>({
+      [](TGrahamPoint p) { return -std::int64_t{p.y}; },
+      [](TGrahamPoint p) { return std::int64_t{p.x} - p.y; },
+      [](TGrahamPoint p) { return std::int64_t{p.x}; },
+      [](TGrahamPoint p) { return std::int64_t{p.x} + p.y; },
+      [](TGrahamPoint p) { return std::int64_t{p.y}; },
+      [](TGrahamPoint p) { return std::int64_t{p.y} - p.x; },
+      [](TGrahamPoint p) { return -std::int64_t{p.x}; },
+      [](TGrahamPoint p) { return -std::int64_t{p.x} - p.y; },
+  });
+  std::array<TGrahamPoint, 8> extremes;
+  extremes.fill(points.front());
+  for (const TGrahamPoint& p : points)
+    for (std::size_t d = 0; d < measures.size(); ++d)
+      if (measures[d](p) > measures[d](extremes[d])) extremes[d] = p;
+  std::array<TGrahamPoint, 8> polygon;
+  std::size_t corners = 0;
+  for (const TGrahamPoint& e : extremes)
+    if (corners == 0 || (e != polygon[corners - 1] && e != polygon[0])) polygon[corners++] = e;
+  if (corners < 3) return points.size();
+  std::size_t kept = 0;
+  for (const TGrahamPoint& p : points) {
+    bool inside = true;
+    for (std::size_t i = 0; i < corners && inside; ++i) inside = Cross(polygon[i], polygon[(i + 1) % corners], p) > 0;
+    if (!inside) points[kept++] = p;
+  }
+  return kept;
+}
+
 }  // namespace
 
 TGrahamPoint ToGrahamPoint(TFloatPoint p) {
@@ -45,6 +82,7 @@ TGrahamPoint ToGrahamPoint(TFloatPoint p) {
 TGrahamPoints ConvexHull(std::span<TGrahamPoint> points) {
   TGrahamPoints hull;
   if (points.size() < 3) return hull;
+  points = points.first(KeepPossibleCorners(points));
   auto pivotIt = std::min_element(points.begin(), points.end(), [](TGrahamPoint a, TGrahamPoint b) {
     return a.y != b.y ? a.y < b.y : a.x < b.x;
   });

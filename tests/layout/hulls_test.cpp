@@ -125,17 +125,25 @@ TEST(ConvexHull, Cases) {
   }
 }
 
-TEST(ConvexHull, AgreesWithAMonotoneChainOnCrowdedGrids) {
-  // Small grids make collinear points and duplicates common.
+TEST(ConvexHull, AgreesWithAMonotoneChainOnRandomPoints) {
+  // Small grids make collinear points and duplicates common; sets of more than a few dozen points
+  // are thinned out before they are sorted.
+  const struct {
+    int maxCoordinate;
+    int maxCount;
+    int rounds;
+  } kinds[] = {{5, 14, 3000}, {30, 400, 300}, {1000000, 400, 300}};
   std::mt19937 random(2024);
-  std::uniform_int_distribution<int> coordinate(0, 5);
-  std::uniform_int_distribution<int> count(0, 14);
-  for (int round = 0; round < 3000; ++round) {
-    TGrahamPoints points(static_cast<std::size_t>(count(random)));
-    for (P& p : points) p = {coordinate(random), coordinate(random)};
-    TGrahamPoints copy = points;
-    const TGrahamPoints hull = ConvexHull(copy);
-    ASSERT_EQ(hull, ReferenceHull(points)) << "round " << round;
+  for (const auto& kind : kinds) {
+    std::uniform_int_distribution<int> coordinate(-kind.maxCoordinate, kind.maxCoordinate);
+    std::uniform_int_distribution<int> count(0, kind.maxCount);
+    for (int round = 0; round < kind.rounds; ++round) {
+      TGrahamPoints points(static_cast<std::size_t>(count(random)));
+      for (P& p : points) p = {coordinate(random), coordinate(random)};
+      TGrahamPoints copy = points;
+      const TGrahamPoints hull = ConvexHull(copy);
+      ASSERT_EQ(hull, ReferenceHull(points)) << "coordinates up to " << kind.maxCoordinate << ", round " << round;
+    }
   }
 }
 
