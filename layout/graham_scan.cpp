@@ -43,31 +43,33 @@ double PseudoAngle(std::int64_t dx, std::int64_t dy) {
 std::size_t KeepPossibleCorners(std::span<TGrahamPoint> points) {
   constexpr std::size_t kWorthFiltering = 32;
   if (points.size() <= kWorthFiltering) return points.size();
-  // Directions clockwise on screen (y down) from the top, each with a measure to maximise.
-  const auto measures = std::to_array<std::int64_t (*)(TGrahamPoint)>({
-      [](TGrahamPoint p) { return -std::int64_t{p.y}; },
-      [](TGrahamPoint p) { return std::int64_t{p.x} - p.y; },
-      [](TGrahamPoint p) { return std::int64_t{p.x}; },
-      [](TGrahamPoint p) { return std::int64_t{p.x} + p.y; },
-      [](TGrahamPoint p) { return std::int64_t{p.y}; },
-      [](TGrahamPoint p) { return std::int64_t{p.y} - p.x; },
-      [](TGrahamPoint p) { return -std::int64_t{p.x}; },
-      [](TGrahamPoint p) { return -std::int64_t{p.x} - p.y; },
-  });
+  // The extreme points in eight directions, clockwise on screen (y down) from the top: each
+  // maximises one of these measures.
+  auto measures = [](TGrahamPoint p) {
+    const std::int64_t x = p.x, y = p.y;
+    return std::array<std::int64_t, 8>{-y, x - y, x, x + y, y, y - x, -x, -x - y};
+  };
   std::array<TGrahamPoint, 8> extremes;
   extremes.fill(points.front());
-  for (const TGrahamPoint& p : points)
-    for (std::size_t d = 0; d < measures.size(); ++d)
-      if (measures[d](p) > measures[d](extremes[d])) extremes[d] = p;
-  std::array<TGrahamPoint, 8> polygon;
+  std::array<std::int64_t, 8> best = measures(points.front());
+  for (const TGrahamPoint& p : points) {
+    const std::array<std::int64_t, 8> m = measures(p);
+    for (std::size_t d = 0; d < m.size(); ++d)
+      if (m[d] > best[d]) {
+        best[d] = m[d];
+        extremes[d] = p;
+      }
+  }
+  std::array<TGrahamPoint, 9> polygon;
   std::size_t corners = 0;
   for (const TGrahamPoint& e : extremes)
     if (corners == 0 || (e != polygon[corners - 1] && e != polygon[0])) polygon[corners++] = e;
   if (corners < 3) return points.size();
+  polygon[corners] = polygon[0];
   std::size_t kept = 0;
   for (const TGrahamPoint& p : points) {
     bool inside = true;
-    for (std::size_t i = 0; i < corners && inside; ++i) inside = Cross(polygon[i], polygon[(i + 1) % corners], p) > 0;
+    for (std::size_t i = 0; i < corners && inside; ++i) inside = Cross(polygon[i], polygon[i + 1], p) > 0;
     if (!inside) points[kept++] = p;
   }
   return kept;
