@@ -19,9 +19,10 @@ using TGrahamPoints = std::vector<TGrahamPoint>;
 // stranger's document may hold any double) so that the products of the hull stay exact.
 TGrahamPoint ToGrahamPoint(TFloatPoint p);
 
-// The hull of the points, in order around it, starting at the topmost (then leftmost) point.
-// Reorders the points. Fewer than three distinct points that are not all on one line draw
-// nothing, so the hull is empty then.
+// The corners of the points' hull, in order around it (clockwise on screen), starting at the
+// topmost, then leftmost point; points on its sides are left out. Reorders the points. Points that
+// enclose no area (fewer than three distinct ones, or all on one line) would draw nothing: their
+// hull is empty.
 TGrahamPoints ConvexHull(std::span<TGrahamPoint> points);
 
 // Appends the four corners of r grown by margin on every side.
