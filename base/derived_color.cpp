@@ -8,19 +8,18 @@
 
 namespace mv {
 
-TColor DeriveStrokeColor(TColor color) {
+THLSColor ColorToHLS(TColor color) {
   const double r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
   const double mx = std::max({r, g, b});
   const double mn = std::min({r, g, b});
-  const double lum = std::trunc(((mx + mn) * 240 + 255) / 510);
-  double hue = 160;
-  double sat = 0;
+  THLSColor hls;
+  hls.luminance = std::trunc(((mx + mn) * 240 + 255) / 510);
   if (mx != mn) {
     const double d = mx - mn;
-    if (lum <= 120)
-      sat = std::trunc((d * 240 + (mx + mn) / 2) / (mx + mn));
+    if (hls.luminance <= 120)
+      hls.saturation = std::trunc((d * 240 + (mx + mn) / 2) / (mx + mn));
     else
-      sat = std::trunc((d * 240 + (510 - mx - mn) / 2) / (510 - mx - mn));
+      hls.saturation = std::trunc((d * 240 + (510 - mx - mn) / 2) / (510 - mx - mn));
     const double dr = std::trunc(((mx - r) * 40 + d / 2) / d);
     const double dg = std::trunc(((mx - g) * 40 + d / 2) / d);
     const double db = std::trunc(((mx - b) * 40 + d / 2) / d);
@@ -33,17 +32,22 @@ TColor DeriveStrokeColor(TColor color) {
       h = dg + 160 - dr;
     if (h < 0) h += 240;
     if (h > 240) h -= 240;
-    hue = RoundHalfEven(h);
+    hls.hue = RoundHalfEven(h);
   }
-  const double l2 = std::floor(lum / 2);  // integer halving of a non-negative whole number
+  return hls;
+}
 
+TColor HLSToColor(const THLSColor& hls) {
+  const double lum = std::clamp(hls.luminance, 0.0, 240.0);
+  const double sat = std::clamp(hls.saturation, 0.0, 240.0);
+  const double hue = hls.hue;
   std::uint8_t rgb[3];
   if (sat == 0) {
-    const auto v = static_cast<std::uint8_t>(RoundHalfEven(l2 * 255 / 240));
+    const auto v = static_cast<std::uint8_t>(RoundHalfEven(lum * 255 / 240));
     rgb[0] = rgb[1] = rgb[2] = v;
   } else {
-    const double m2 = l2 <= 120 ? (l2 * (sat + 240) + 120) / 240 : sat + l2 - (sat * l2 + 120) / 240;
-    const double m1 = 2 * l2 - m2;
+    const double m2 = lum <= 120 ? (lum * (sat + 240) + 120) / 240 : sat + lum - (sat * lum + 120) / 240;
+    const double m1 = 2 * lum - m2;
     auto value = [&](double v) {
       if (v < 0) v += 240;
       if (v > 240) v -= 240;
@@ -69,6 +73,12 @@ TColor DeriveStrokeColor(TColor color) {
     rgb[2] = component(hue - 80);
   }
   return RGBColor(rgb[0], rgb[1], rgb[2]);
+}
+
+TColor DeriveStrokeColor(TColor color) {
+  THLSColor hls = ColorToHLS(color);
+  hls.luminance = std::floor(hls.luminance / 2);  // integer halving of a non-negative whole number
+  return HLSToColor(hls);
 }
 
 }  // namespace mv

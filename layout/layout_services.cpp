@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/update_scope.h"
+#include "layout/group_borders.h"
 #include "layout/map_layouter.h"
 #include "layout/relation_paths.h"
 #include "layout/topic_measurement.h"
@@ -78,6 +79,7 @@ void RegisterLayoutServices() {
   MapServices().updateLayout = UpdateDocumentLayout;
   MapServices().stackCentralThemes = StackCentralThemes;
   RegisterRelationPaths();
+  LayoutHooks().updateGroupBorders = UpdateGroupBorders;
 }
 
 }  // namespace mv

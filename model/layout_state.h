@@ -64,6 +64,22 @@ struct TTopicLayoutState {
   double ContentInset = 0;
   // Box size before the style minimums.
   TFloatPoint NaturalSize;
+
+  // --- painting
+  // Fill of the innermost branch hull around the topic, clNone when no hull surrounds it; set
+  // whenever the hulls are built.
+  TColor HullColor = clNone;
+};
+
+// The outline of a group border, worked out after every layout.
+struct TGroupLayoutState {
+  // The rectangle the border's shape is drawn in, or for the hull shapes the rectangle around the
+  // hull (map units). Empty while the group shows none of its members.
+  TFloatRect Bounds;
+  bool HasOutline = false;
+  // The "hull" and "cloud-hull" shapes: the hull in order around it; fewer than three points
+  // draw nothing.
+  TFloatPoints HullPoints;
 };
 
 struct TFreeTextLayoutState {

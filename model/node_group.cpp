@@ -34,6 +34,10 @@ bool TNodeGroup::IsVisible() const {
   return std::any_of(m_members.begin(), m_members.end(), [](const TMindMapNode* n) { return n->Visible(); });
 }
 
+bool TNodeGroup::HitTest(TFloatPoint p) const {
+  return m_layoutState.HasOutline && TMindMapElement::HitTest(p);
+}
+
 TFloatPoint TNodeGroup::GetPosition() const {
   if (m_members.empty()) return {};
   return m_members.front()->GetPosition();

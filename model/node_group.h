@@ -31,10 +31,18 @@ class TNodeGroup final : public TMindMapElement {
   bool IsVisible() const override;
   TFloatPoint GetPosition() const override;
   void SetPosition(TFloatPoint) override {}
+  // The rectangle of the outline as last laid out; empty before that and while no member shows.
+  TFloatRect GetBounds() const override { return m_layoutState.Bounds; }
+  // Nothing hits a group without an outline.
+  bool HitTest(TFloatPoint p) const override;
+  // The outline, kept by the layout.
+  TGroupLayoutState& LayoutState() { return m_layoutState; }
+  const TGroupLayoutState& LayoutState() const { return m_layoutState; }
 
  private:
   std::vector<TMindMapNode*> m_members;
   std::unique_ptr<TNodeGroupStyle> m_style;
+  TGroupLayoutState m_layoutState;
 };
 
 }  // namespace mv

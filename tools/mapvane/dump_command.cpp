@@ -9,8 +9,10 @@
 #include "base/exceptions.h"
 #include "formats/native/mvnx_values.h"
 #include "layout/layout_services.h"
+#include "layout/map_hulls.h"
 #include "layout/map_layouter.h"
 #include "model/mind_map.h"
+#include "model/node_group.h"
 #include "text/core/text_formats.h"
 #include "tools/mapvane/commands.h"
 #include "tools/mapvane/document_opening.h"
@@ -59,11 +61,17 @@ json DateJson(const TMindMapNode& topic) {
   return buffer;
 }
 
-// A relation's path as its four points [[x, y], ...], the first at the parent or source end.
+// Points as [[x, y], ...].
+template <typename Points>
+json PointsJson(const Points& points) {
+  json j = json::array();
+  for (const TFloatPoint& p : points) j.push_back({p.x, p.y});
+  return j;
+}
+
+// A relation's path as its four points, the first at the parent or source end.
 json PathJson(const TRelationPath& path) {
-  json points = json::array();
-  for (const TFloatPoint& p : path.Points) points.push_back({p.x, p.y});
-  return points;
+  return PointsJson(path.Points);
 }
 
 // The laid-out geometry: box size, branch rectangle (left, top, width, height), whether the
@@ -109,7 +117,21 @@ json TopicJson(const TMindMapNode& t, int id, int parentId, int level, bool with
   return j;
 }
 
+// A group's outline: the hull, or the corners of the rectangle its shape is drawn in (clockwise
+// from the top left); empty while none of its members shows.
+json OutlineJson(const TNodeGroup& group) {
+  const TGroupLayoutState& s = group.LayoutState();
+  if (!s.HasOutline) return json::array();
+  if (!s.HullPoints.empty()) return PointsJson(s.HullPoints);
+  const TFloatRect& r = s.Bounds;
+  return PointsJson(TFloatPoints{{r.left, r.top}, {r.Right(), r.top}, {r.Right(), r.Bottom()}, {r.left, r.Bottom()}});
+}
+
 json MapJson(TMindMap& map, bool withLayout) {
+  // The branch hulls as the painter gets them, by topic.
+  std::unordered_map<const TMindMapNode*, TFloatPoints> hulls;
+  if (withLayout)
+    for (TMapHull& hull : BuildHulls(map)) hulls.emplace(hull.Topic, std::move(hull.Points));
   // Ids are positions in pre-order over the central themes, as the native writer numbers them.
   std::unordered_map<const TMindMapNode*, int> ids;
   json topics = json::array();
@@ -122,7 +144,12 @@ json MapJson(TMindMap& map, bool withLayout) {
     const int id = static_cast<int>(ids.size());
     ids.emplace(topic, id);
     const int parentId = topic->Parent() ? ids.at(topic->Parent()) : -1;
-    topics.push_back(TopicJson(*topic, id, parentId, level, withLayout));
+    json j = TopicJson(*topic, id, parentId, level, withLayout);
+    if (withLayout && topic->Hull()) {
+      const auto hull = hulls.find(topic);
+      j["hull"] = hull == hulls.end() ? json::array() : PointsJson(hull->second);
+    }
+    topics.push_back(std::move(j));
     const auto& children = topic->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, level + 1);
   }
@@ -138,7 +165,9 @@ json MapJson(TMindMap& map, bool withLayout) {
   for (const auto& g : map.Groups()) {
     json members = json::array();
     for (const TMindMapNode* m : g->Members()) members.push_back(idOf(m));
-    groups.push_back({{"members", members}});
+    json group = {{"members", members}};
+    if (withLayout) group["outline"] = OutlineJson(*g);
+    groups.push_back(std::move(group));
   }
 
   json selection = nullptr;

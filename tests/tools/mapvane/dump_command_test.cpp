@@ -107,6 +107,63 @@ TEST(DumpCommand, LayoutAddsBoxesBranchesAndVisibility) {
   EXPECT_NEAR(sb["h"].get<double>(), (*styled)["h"].get<double>(), 1e-9);
 }
 
+// Inside or on the border of a convex outline given as [x, y] points in hull order.
+bool OutlineContains(const nlohmann::json& outline, double x, double y) {
+  const std::size_t n = outline.size();
+  if (n < 3) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& a = outline[i];
+    const auto& b = outline[(i + 1) % n];
+    const double ax = a[0], ay = a[1], bx = b[0], by = b[1];
+    if ((bx - ax) * (y - ay) - (by - ay) * (x - ax) < -1e-9) return false;
+  }
+  return true;
+}
+
+// The corners of a topic's box grown by m on every side, all inside the outline.
+bool OutlineHoldsBox(const nlohmann::json& outline, const nlohmann::json& t, double m) {
+  const double x = t["x"], y = t["y"], w = t["w"], h = t["h"];
+  for (const double dx : {-1.0, 1.0})
+    for (const double dy : {-1.0, 1.0})
+      // Hull corners are whole numbers: allow the rounding.
+      if (!OutlineContains(outline, x + dx * (w / 2 + m - 0.5), y + dy * (h / 2 + m - 0.5))) return false;
+  return true;
+}
+
+TEST(DumpCommand, LayoutAddsHullsAndGroupOutlines) {
+  const std::string archive = std::string(MV_SOURCE_DIR) + "/resources/examples/showcase.mvnx";
+  const TRun plain = Mapvane("dump '" + archive + "'");
+  const TRun run = Mapvane("dump --layout '" + archive + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto doc = nlohmann::json::parse(run.out);
+  const auto plainDoc = nlohmann::json::parse(plain.out);
+  EXPECT_FALSE(plainDoc["groups"][0].contains("outline"));
+  const auto& topics = doc["topics"];
+  // The showcase has one topic with a hull: around its box and every shown topic of its branch.
+  const auto* ideas = TopicWithText(doc, "Ideas");
+  ASSERT_NE(ideas, nullptr);
+  ASSERT_TRUE(ideas->contains("hull"));
+  const auto& hull = (*ideas)["hull"];
+  ASSERT_GE(hull.size(), 3u);
+  EXPECT_TRUE(OutlineHoldsBox(hull, *ideas, 4));
+  std::size_t withHull = 0;
+  for (const auto& t : topics) {
+    if (t.contains("hull")) ++withHull;
+    EXPECT_FALSE(plainDoc["topics"][t["id"].get<int>()].contains("hull"));
+    for (auto p = t["parent"]; !p.is_null(); p = topics[p.get<int>()]["parent"])
+      if (p == (*ideas)["id"] && t["shown"].get<bool>()) {
+        EXPECT_TRUE(OutlineHoldsBox(hull, t, 4)) << t["text"];
+      }
+  }
+  EXPECT_EQ(withHull, 1u);
+  // Its group border is a hull (padding 4) around its three shown members.
+  ASSERT_EQ(doc["groups"].size(), 1u);
+  const auto& group = doc["groups"][0];
+  ASSERT_GE(group["outline"].size(), 3u);
+  for (const auto& id : group["members"]) EXPECT_TRUE(OutlineHoldsBox(group["outline"], topics[id.get<int>()], 4)) << id;
+}
+
 TEST(DumpCommand, PrintsTheShowcase) {
   const TRun run = Mapvane("dump '" + kShowcase + "'");
   ASSERT_EQ(run.status, 0) << run.err;
