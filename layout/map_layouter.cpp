@@ -302,10 +302,16 @@ TFloatRect BranchRect(const TMindMapNode& topic) {
   return {loc.x - s.BranchOffset.x, loc.y - s.BranchOffset.y, s.BranchSize.x, s.BranchSize.y};
 }
 
-double AnchorInset(const TMindMapNode& topic) {
+double ComputeAnchorInset(const TMindMapNode& topic) {
   const TNodeStyle& style = topic.Style();
   if (style.BorderStyle() == sbsNone) return 0;
   return 5 - style.BorderWidth() / 2;
+}
+
+double AnchorInset(const TMindMapNode& topic) {
+  // Measuring keeps it with the shape: resolving the style for every line of a pass costs more.
+  const TTopicLayoutState& s = topic.LayoutState();
+  return s.Shape == 255 ? ComputeAnchorInset(topic) : s.AnchorInset;
 }
 
 bool IsRightSide(const TMindMapNode& topic) {

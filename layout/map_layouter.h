@@ -159,8 +159,10 @@ void StartTopic(TMindMapNode& topic);
 void MoveBranch(TMindMapNode& topic, TFloatPoint delta);
 // Where the topic's branch rectangle lies (from its location, BranchOffset and BranchSize).
 TFloatRect BranchRect(const TMindMapNode& topic);
-// AnchorInset: 0 for topics without a border shape, else 5 - border width / 2.
+// AnchorInset: 0 for topics without a border shape, else 5 - border width / 2; as last measured
+// (ComputeAnchorInset works it out from the style).
 double AnchorInset(const TMindMapNode& topic);
+double ComputeAnchorInset(const TMindMapNode& topic);
 // Right/below unless the side flags say otherwise.
 bool IsRightSide(const TMindMapNode& topic);
 bool IsBelow(const TMindMapNode& topic);

@@ -456,7 +456,9 @@ void PrepareRelationPaths(TMindMap& map) {
     t->LayoutState().Depth = d;
     TParentRelation& relation = t->ParentRelation();
     ApplyLineValues(relation, d, cache.Get(relation.Style()));
-    for (TMindMapNode* child : t->Children()) stack.emplace_back(child, d + 1);
+    // Children in order: documents keep topics in that order, and so does memory.
+    const auto& children = t->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, d + 1);
   }
   for (const auto& link : map.CrossLinks()) {
     const TMindMapNode* source = link->Source();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "layout/map_layouter.h"
 #include "model/mind_map.h"
 #include "render/images/icon_pictures.h"
 #include "styling/manager/style_manager.h"
@@ -266,6 +267,7 @@ void RunRecalculation(TMindMapNode& t, std::uint8_t kinds, TOutlineNumbering& nu
     s.Shape = shape;
     kinds |= nckLayout;
   }
+  s.AnchorInset = ComputeAnchorInset(t);
 
   if (kinds & nckDate) {
     if (t.HasDate()) {

@@ -38,6 +38,8 @@ struct TTopicLayoutState {
   std::uint8_t GrowthDirection = gdTwoSided;
   // The effective border shape as last measured; 255 before the first measurement.
   std::uint8_t Shape = 255;
+  // How far lines end inside the border, as last measured (0 without a border).
+  double AnchorInset = 0;
   // Width and height taken by the nested free texts.
   TFloatPoint NestedSize;
 

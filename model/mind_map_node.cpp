@@ -16,9 +16,9 @@ namespace mv {
 
 TMindMapNode::TMindMapNode(TMindMap* map, bool loading)
     : TCompositeElement(map),
-      m_parentRelation(std::make_unique<TParentRelation>(map, this)),
-      m_style(std::make_unique<TNodeStyle>(map ? &map->Style().NodeStyle() : nullptr)),
-      m_loading(loading) {
+      m_loading(loading),
+      m_parentRelation(map, this),
+      m_style(std::make_unique<TNodeStyle>(map ? &map->Style().NodeStyle() : nullptr)) {
   m_style->OnChange = [this](TElementStyle&) { NotifyChange(nckLayout); };
 }
 
@@ -148,8 +148,8 @@ void TMindMapNode::CollectImageNames(std::vector<std::string>& names) const {
   if (m_embeddedImage) names.push_back(m_embeddedImage->ImageName());
   if (m_link && m_link->ShowsThumbnail()) names.push_back(m_link->Thumbnail());
   for (int i = 0; i < AttachedCount(); ++i) AttachedElements(i).CollectImageNames(names);
-  for (int i = 0; i < m_parentRelation->AttachedCount(); ++i)
-    m_parentRelation->AttachedElements(i).CollectImageNames(names);
+  for (int i = 0; i < m_parentRelation.AttachedCount(); ++i)
+    m_parentRelation.AttachedElements(i).CollectImageNames(names);
 }
 
 void TMindMapNode::SetCollapsed(bool value) {

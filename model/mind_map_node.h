@@ -43,7 +43,7 @@ class TMindMapNode final : public TCompositeElement {
   int ChildCount() const { return static_cast<int>(m_children.size()); }
   bool HasChildren() const { return !m_children.empty(); }
   TMindMapNode* Parent() const { return m_parent; }
-  TParentRelation& ParentRelation() const { return *m_parentRelation; }
+  TParentRelation& ParentRelation() const { return m_parentRelation; }
   // Moves the topic under a new parent (appended), or makes it a central theme (nullptr).
   void SetParent(TMindMapNode* parent);
   int IndexInParent() const;
@@ -168,9 +168,22 @@ class TMindMapNode final : public TCompositeElement {
   void DetachFromParent();
   void UpdatePlainText();
 
+  // What the update step and a layout pass read for every topic sits together, at the front.
   std::vector<TMindMapNode*> m_children;
   TMindMapNode* m_parent = nullptr;
-  std::unique_ptr<TParentRelation> m_parentRelation;
+  bool m_loading;
+  std::uint8_t m_changeFlags = 0;
+  bool m_collapsed = false;
+  bool m_outlineCollapsed = false;
+  bool m_hidden = false;
+  bool m_visible = true;
+  std::optional<TLayoutOptions> m_layoutOptions;
+  std::optional<TNodeHullStyle> m_hull;
+  TFloatPoint m_position;
+  TFloatPoint m_size{kDefaultWidth, kDefaultHeight};
+  TTopicLayoutState m_layoutState;
+  // Held in place: the layout connects every topic to its parent.
+  mutable TParentRelation m_parentRelation;
 
   std::string m_text;
   TTextFormat m_textFormat = TTextFormat::Markdown;
@@ -184,7 +197,6 @@ class TMindMapNode final : public TCompositeElement {
   std::unique_ptr<TNodeIcon> m_icon;
   std::unique_ptr<TEmbeddedImage> m_embeddedImage;
   std::unique_ptr<TDiagramLink> m_link;
-  std::optional<TNodeHullStyle> m_hull;
 
   TCheckboxMode m_checkboxMode = cbmNone;
   int m_progress = 0;
@@ -192,18 +204,6 @@ class TMindMapNode final : public TCompositeElement {
   bool m_hasDate = false;
 
   std::unique_ptr<TNodeStyle> m_style;
-
-  // What the update step and a layout pass read for every topic sits together.
-  bool m_loading;
-  std::uint8_t m_changeFlags = 0;
-  bool m_collapsed = false;
-  bool m_outlineCollapsed = false;
-  bool m_hidden = false;
-  bool m_visible = true;
-  TFloatPoint m_position;
-  TFloatPoint m_size{kDefaultWidth, kDefaultHeight};
-  TTopicLayoutState m_layoutState;
-  std::optional<TLayoutOptions> m_layoutOptions;
   int m_pendingWrapWidth = -1;
 
   int m_tempId = -1;

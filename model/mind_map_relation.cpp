@@ -8,9 +8,8 @@ namespace mv {
 
 TMindMapRelation::TMindMapRelation(TMindMap* map, bool crossLink)
     : TCompositeElement(map),
-      m_style(std::make_unique<TRelationStyle>(
-          map ? (crossLink ? &map->Style().CrossLinkStyle() : &map->Style().RelationStyle()) : nullptr)) {
-  m_style->OnChange = [this](TElementStyle&) {
+      m_style(map ? (crossLink ? &map->Style().CrossLinkStyle() : &map->Style().RelationStyle()) : nullptr) {
+  m_style.OnChange = [this](TElementStyle&) {
     if (Map()) Map()->Changed(mcfElements);
   };
 }
@@ -18,12 +17,12 @@ TMindMapRelation::TMindMapRelation(TMindMap* map, bool crossLink)
 TMindMapRelation::~TMindMapRelation() = default;
 
 void TMindMapRelation::ResetStyle() {
-  m_style->Reset();
+  m_style.Reset();
 }
 
 void TMindMapRelation::ClearStyleValues(std::uint32_t mask) {
   for (int bit = 0; bit < 8; ++bit)
-    if (mask & (1u << bit)) m_style->SetValueAssignedAt(bit, false);
+    if (mask & (1u << bit)) m_style.SetValueAssignedAt(bit, false);
 }
 
 TParentRelation::TParentRelation(TMindMap* map, TMindMapNode* child) : TMindMapRelation(map, false), m_child(child) {}

@@ -1,13 +1,11 @@
 #pragma once
 // Lines between topics: the line from a topic to its parent, and cross links.
-#include <memory>
 
 #include "model/mind_map_element.h"
 #include "model/relation_path.h"
+#include "styling/styles/relation_style.h"
 
 namespace mv {
-
-class TRelationStyle;
 
 class TMindMapRelation : public TCompositeElement {
  public:
@@ -18,7 +16,7 @@ class TMindMapRelation : public TCompositeElement {
   virtual TMindMapNode* TargetNode() const = 0;
   virtual TMindMapNode* OtherEnd() const { return TargetNode(); }
 
-  TRelationStyle& Style() const { return *m_style; }
+  TRelationStyle& Style() const { return m_style; }
   void ResetStyle() override;
   void ClearStyleValues(std::uint32_t mask) override;
 
@@ -42,7 +40,8 @@ class TMindMapRelation : public TCompositeElement {
   void SetPosition(TFloatPoint) override {}
 
  private:
-  std::unique_ptr<TRelationStyle> m_style;
+  // Held in place, as the path is: a layout pass reads both for every relation.
+  mutable TRelationStyle m_style;
   TRelationPath m_path;
   bool m_hasCustomPoint = false;
 };
