@@ -25,26 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TScratchFolder {
- public:
-  TScratchFolder() {
-    std::string dir = (fs::temp_directory_path() / "mv_hulls_bench_XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) std::abort();
-    m_path = dir;
-  }
-  ~TScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
 // Hulls on every topic, or only on the central themes.
 mv::bench::TOpenedDocument& Fixture(int topics, bool everyTopic) {
-  static TScratchFolder scratch;
   static std::map<int, mv::bench::TOpenedDocument> fixtures;
   auto it = fixtures.find(topics);
   if (it != fixtures.end()) {
@@ -52,7 +34,7 @@ mv::bench::TOpenedDocument& Fixture(int topics, bool everyTopic) {
       topic->SetHull(everyTopic || topic->IsCentralTheme() ? std::optional(mv::TNodeHullStyle{}) : std::nullopt);
     return it->second;
   }
-  const fs::path archive = scratch.Path() / ("map" + std::to_string(topics) + ".mvnx");
+  const fs::path archive = mv::bench::ScratchFolder() / ("map" + std::to_string(topics) + ".mvnx");
   const mv::mapgen::TGeneratedMap generated = mv::mapgen::GenerateMap(topics);
   mv::mapgen::WriteNativeArchive(archive, generated, mv::mapgen::NativeXml(generated));
   mv::bench::TOpenedDocument opened = mv::bench::OpenReadyDocument(archive);

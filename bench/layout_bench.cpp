@@ -38,28 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TScratchFolder {
- public:
-  TScratchFolder() {
-    std::string dir = (fs::temp_directory_path() / "mv_layout_bench_XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) std::abort();
-    m_path = dir;
-  }
-  ~TScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
-const fs::path& Scratch() {
-  static TScratchFolder folder;
-  return folder.Path();
-}
-
 // One generated map, opened and laid out, with its topic texts.
 struct TFixture {
   mv::bench::TOpenedDocument opened;
@@ -84,7 +62,7 @@ TFixture& Fixture(int topics) {
   static std::map<int, std::unique_ptr<TFixture>> fixtures;
   auto& slot = fixtures[topics];
   if (slot) return *slot;
-  const fs::path archive = Scratch() / ("map" + std::to_string(topics) + ".mvnx");
+  const fs::path archive = mv::bench::ScratchFolder() / ("map" + std::to_string(topics) + ".mvnx");
   const mv::mapgen::TGeneratedMap generated = mv::mapgen::GenerateMap(topics);
   mv::mapgen::WriteNativeArchive(archive, generated, mv::mapgen::NativeXml(generated));
   auto f = std::make_unique<TFixture>();

@@ -40,29 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary folder for the generated files, removed at exit.
-class TScratchFolder {
- public:
-  TScratchFolder() {
-    std::string dir = (fs::temp_directory_path() / "mv_open_bench_XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) std::abort();
-    m_path = dir;
-  }
-  ~TScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
-const fs::path& Scratch() {
-  static TScratchFolder folder;
-  return folder.Path();
-}
-
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -84,7 +61,7 @@ const TFixture& Fixture(int topics) {
   if (slot) return *slot;
   auto f = std::make_unique<TFixture>();
   f->topics = topics;
-  f->base = Scratch() / ("map" + std::to_string(topics));
+  f->base = mv::bench::ScratchFolder() / ("map" + std::to_string(topics));
   mv::mapgen::WriteAllFormats(mv::mapgen::GenerateMap(topics), f->base, /*withXml=*/true);
   auto withExtension = [&](const char* extension) {
     fs::path p = f->base;

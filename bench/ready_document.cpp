@@ -1,5 +1,8 @@
 #include "ready_document.h"
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -10,6 +13,34 @@
 #include "styling/wrap/element_text_metrics.h"
 
 namespace mv::bench {
+
+namespace {
+
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    std::string dir = (std::filesystem::temp_directory_path() / "mv_bench_XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) std::abort();
+    m_path = dir;
+  }
+  ~TScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  TScratchFolder(const TScratchFolder&) = delete;
+  TScratchFolder& operator=(const TScratchFolder&) = delete;
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+}  // namespace
+
+const std::filesystem::path& ScratchFolder() {
+  static TScratchFolder folder;
+  return folder.Path();
+}
 
 double MeasureAllTopics(const TMindMap& map) {
   TStyleManager& manager = StyleManager();

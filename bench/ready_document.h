@@ -29,6 +29,9 @@ double MeasureAllTopics(const TMindMap& map);
 // The plain texts of all topics, for the bare pango floor.
 std::vector<std::string> TopicTexts(const TMindMap& map);
 
+// A folder of this process's own for the files a benchmark generates, removed at exit.
+const std::filesystem::path& ScratchFolder();
+
 // The peak resident set of this process (VmHWM) in bytes.
 std::size_t PeakResidentBytes();
 

@@ -249,6 +249,38 @@ double LargestBranch(const TMindMapNode& root, int first, int last, bool heights
   return largest;
 }
 
+// How a two-sided root shares its children between its sides: children 0 .. split - 1 on the
+// first side, the rest on the second, with the lengths of both lines (the second one gap shorter
+// when both have children). `manual` says whether the split is given by where the children lie:
+// `firstOnSecondSide` is then the first child found on the second side (n when none).
+struct TSideSplit {
+  int split = 0;
+  double first = 0;
+  double second = 0;
+};
+
+TSideSplit SplitLine(const std::vector<double>& prefix, double gap, bool manual, int firstOnSecondSide) {
+  const int n = static_cast<int>(prefix.size()) - 1;
+  const double total = LineLength(prefix, n, gap);
+  TSideSplit result;
+  if (manual) {
+    result.split = firstOnSecondSide;
+    result.first = LineLength(prefix, result.split, gap);
+    result.second = total - result.first;
+    if (result.second > 0 && result.first > 0) result.second -= gap;
+  } else if (n < 2) {
+    result.split = n;
+    result.first = LineLength(prefix, n, gap);
+  } else {
+    result.split = BalancedSplit(prefix, gap);
+    result.first = LineLength(prefix, result.split, gap);
+    result.second = total - result.first;
+    if (result.second > 0) result.second -= gap;
+  }
+  result.second = std::max(result.second, 0.0);
+  return result;
+}
+
 }  // namespace
 
 // ================================================================ horizontal
@@ -323,29 +355,16 @@ void TNestedHorizontalLayouter::SplitSides(TMindMapNode& root, int level) {
   const double gap = m_splitGap;
   FillPrefix(m_columnPrefix, root, gap, true);
   const int n = root.ChildCount();
-  const double total = ColumnHeight(n);
+  int firstLeft = n;
   if (d == ldManual) {
     const double x = root.GetPosition().x;
-    m_split = n;
-    for (int i = 0; i < n; ++i)
-      if (root.Children()[static_cast<std::size_t>(i)]->GetPosition().x < x) {
-        m_split = i;
-        break;
-      }
-    m_rightH = ColumnHeight(m_split);
-    m_leftH = total - m_rightH;
-    if (m_leftH > 0 && m_rightH > 0) m_leftH -= gap;
-  } else if (n < 2) {
-    m_split = n;
-    m_rightH = ColumnHeight(n);
-    m_leftH = 0;
-  } else {
-    m_split = BalancedSplit(m_columnPrefix, gap);
-    m_rightH = ColumnHeight(m_split);
-    m_leftH = total - m_rightH;
-    if (m_leftH > 0) m_leftH -= gap;
+    for (int i = 0; i < n && firstLeft == n; ++i)
+      if (root.Children()[static_cast<std::size_t>(i)]->GetPosition().x < x) firstLeft = i;
   }
-  m_leftH = std::max(m_leftH, 0.0);
+  const TSideSplit split = SplitLine(m_columnPrefix, gap, d == ldManual, firstLeft);
+  m_split = split.split;
+  m_rightH = split.first;
+  m_leftH = split.second;
   m_rightW = LargestBranch(root, 0, m_split, false);
   if (m_rightW > 0) m_rightW += kColumnGap;
   m_leftW = LargestBranch(root, m_split, n, false);
@@ -591,29 +610,16 @@ void TNestedVerticalLayouter::SplitSides(TMindMapNode& root, int level) {
   const double gap = m_splitGap;
   FillPrefix(m_rowPrefix, root, gap, false);
   const int n = root.ChildCount();
-  const double total = RowWidth(n);
+  int firstBelow = n;
   if (d == ldManual) {
     const double y = root.GetPosition().y;
-    m_split = n;
-    for (int i = 0; i < n; ++i)
-      if (root.Children()[static_cast<std::size_t>(i)]->GetPosition().y > y) {
-        m_split = i;
-        break;
-      }
-    m_topW = RowWidth(m_split);
-    m_bottomW = total - m_topW;
-    if (m_bottomW > 0 && m_topW > 0) m_bottomW -= gap;
-  } else if (n < 2) {
-    m_split = n;
-    m_topW = RowWidth(n);
-    m_bottomW = 0;
-  } else {
-    m_split = BalancedSplit(m_rowPrefix, gap);
-    m_topW = RowWidth(m_split);
-    m_bottomW = total - m_topW;
-    if (m_bottomW > 0) m_bottomW -= gap;
+    for (int i = 0; i < n && firstBelow == n; ++i)
+      if (root.Children()[static_cast<std::size_t>(i)]->GetPosition().y > y) firstBelow = i;
   }
-  m_bottomW = std::max(m_bottomW, 0.0);
+  const TSideSplit split = SplitLine(m_rowPrefix, gap, d == ldManual, firstBelow);
+  m_split = split.split;
+  m_topW = split.first;
+  m_bottomW = split.second;
   m_topH = LargestBranch(root, 0, m_split, true);
   if (m_topH > 0) m_topH += kRowGap;
   m_bottomH = LargestBranch(root, m_split, n, true);
