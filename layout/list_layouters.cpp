@@ -109,12 +109,12 @@ bool TNestedBaseListLayouter::IsOwnChild(const TMindMapNode& child) const {
 }
 
 void TNestedBaseListLayouter::MeasureNested(TMindMapNode& child, int level) {
-  const TNestedNodeLayouter::TNesting nesting(Owner());
+  const TNestedNodeLayouter::TNesting nesting(*this);
   Owner().GetLayouter(child).Measure(child, level);
 }
 
 void TNestedBaseListLayouter::PlaceNested(TMindMapNode& child, int level, TFloatPoint origin) {
-  const TNestedNodeLayouter::TNesting nesting(Owner());
+  const TNestedNodeLayouter::TNesting nesting(*this);
   Owner().GetLayouter(child).Place(child, true, level, origin);
 }
 
@@ -164,7 +164,7 @@ void TNestedBaseListLayouter::ListMeasure(TMindMapNode& topic, int level) {
     const TFloatRect r = BoxWithContained(t);
     // A list under a free-form parent stays where it is; what its contained elements add sideways
     // is not part of its column.
-    const double rw = (&t == &Root() && Mode() == lmList && InheritedMode(t) == lmFree) ? t.Size().x : r.width;
+    const double rw = (&t == &Root() && Mode() == lmList && Owner().HandingMode() == lmFree) ? t.Size().x : r.width;
     const double ownH = r.height + (Underlined(t) ? ParentLineWidth(t) : 0);
     t.LayoutState().BranchSize = {std::max(colW, rw), ownH + colH + (HasHull(t) ? kHullExtra : 0)};
   }

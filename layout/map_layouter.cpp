@@ -62,6 +62,16 @@ TNestedNodeLayouter::TNestedNodeLayouter(TMindMap& map)
 
 TNestedNodeLayouter::~TNestedNodeLayouter() = default;
 
+TNestedNodeLayouter::TNesting::TNesting(const TSubLayouter& from) : m_owner(from.Owner()) {
+  ++m_owner.m_nesting;
+  m_owner.m_handingModes.push_back(from.Mode() == lmParent ? lmFree : from.Mode());
+}
+
+TNestedNodeLayouter::TNesting::~TNesting() {
+  m_owner.m_handingModes.pop_back();
+  --m_owner.m_nesting;
+}
+
 TSubLayouter& TNestedNodeLayouter::GetLayouter(TMindMapNode& topic) {
   auto& slot = m_layouters[&topic];
   if (!slot) {
@@ -129,7 +139,7 @@ void TNestedFreeFormLayouter::Measure(TMindMapNode& topic, int level) {
             child.LayoutState().SideFlags = 0;
             stack.push_back({&child, childLevel, false});  // may invalidate `frame`
           } else {
-            const TNestedNodeLayouter::TNesting nesting(Owner());
+            const TNestedNodeLayouter::TNesting nesting(*this);
             Owner().GetLayouter(child).Measure(child, childLevel);
             m_nestedChildren.emplace_back(&child, childLevel);
           }
@@ -166,7 +176,7 @@ void TNestedFreeFormLayouter::Place(TMindMapNode& topic, bool positioned, int le
   if (m_measured == &topic) {
     for (auto [child, childLevel] : m_nestedChildren) {
       child->LayoutState().SideFlags = 0;
-      const TNestedNodeLayouter::TNesting nesting(Owner());
+      const TNestedNodeLayouter::TNesting nesting(*this);
       Owner().GetLayouter(*child).Place(*child, false, childLevel, {0, 0});
     }
   } else {
@@ -180,7 +190,7 @@ void TNestedFreeFormLayouter::Place(TMindMapNode& topic, bool positioned, int le
         if (PlacedHere(Owner(), *child)) {
           stack.emplace_back(child, l + 1);
         } else {
-          const TNestedNodeLayouter::TNesting nesting(Owner());
+          const TNestedNodeLayouter::TNesting nesting(*this);
           Owner().GetLayouter(*child).Place(*child, false, l + 1, {0, 0});
         }
       }

@@ -105,23 +105,28 @@ class TNestedNodeLayouter {
   static constexpr int kMaxNestedLayouters = 200;
   // Whether a child with a mode of its own gets its own layouter here.
   bool CanNest() const { return m_nesting < kMaxNestedLayouters; }
-  // Counts one layouter deeper for as long as it lives; wrap every hand-over in one.
+  // Counts one layouter deeper for as long as it lives, and remembers the mode of the layouter
+  // that hands over; wrap every hand-over in one.
   class TNesting {
    public:
-    explicit TNesting(TNestedNodeLayouter& owner) : m_owner(owner) { ++m_owner.m_nesting; }
-    ~TNesting() { --m_owner.m_nesting; }
+    explicit TNesting(const TSubLayouter& from);
+    ~TNesting();
     TNesting(const TNesting&) = delete;
     TNesting& operator=(const TNesting&) = delete;
 
    private:
     TNestedNodeLayouter& m_owner;
   };
+  // The mode of the layouter that handed the topic being laid out to its own layouter (free form
+  // for central themes): the topic's InheritedMode, without a walk up its ancestors.
+  TLayoutMode HandingMode() const { return m_handingModes.empty() ? lmFree : m_handingModes.back(); }
 
  private:
   TMindMap& m_map;
   TConnectionStyle m_connectionStyle;
   bool m_baseline;
   int m_nesting = 0;
+  std::vector<TLayoutMode> m_handingModes;
   std::unordered_map<const TMindMapNode*, std::unique_ptr<TSubLayouter>> m_layouters;
 };
 

@@ -339,7 +339,7 @@ void TNestedRadialLayouter::RingRadii() {
     const double a = m.topic->Hidden() ? 12 : (largest + m.diameter) / 2 + 24;
     const auto k = static_cast<std::size_t>(m.depth) + 1;
     if (m_rings.size() <= k) m_rings.resize(k + 1, 0);
-    m_rings[k] = std::max(m_rings[k], static_cast<int>(RoundHalfEven(a)));
+    m_rings[k] = std::max(m_rings[k], RoundHalfEven(a));
   }
   for (std::size_t k = 1; k < m_rings.size(); ++k) m_rings[k] += m_rings[k - 1];
 }
@@ -370,8 +370,13 @@ void TNestedRadialLayouter::SpreadRings() {
   // the wedges depend on the weights alone. So each ring is checked once, at its radius after the
   // inner rings have grown, and all topics are placed once at the end; this gives the same rings
   // as placing every wedge again after each growth, in one round per ring.
+  // A ring grows with every ring inside it: the growth so far is carried outwards as one sum,
+  // which keeps the rounds linear in the number of rings.
+  double grown = 0;
   std::size_t begin = 1;
-  for (std::size_t p = 1; p < m_rings.size() && begin < m_members.size(); ++p) {
+  for (std::size_t p = 1; p < m_rings.size(); ++p) {
+    m_rings[p] += grown;
+    if (begin >= m_members.size()) continue;
     std::size_t end = begin;
     while (end < m_members.size() && m_members[end].depth == static_cast<int>(p)) ++end;
     const double radius = m_rings[p];
@@ -383,8 +388,9 @@ void TNestedRadialLayouter::SpreadRings() {
       q = std::max(q, SpreadFactor(OnRing(m_members[end - 1], radius), OnRing(m_members[begin], radius),
                                    m_members[end - 1].diameter, m_members[begin].diameter));
     if (q > kSpreadTolerance) {
-      const int grow = static_cast<int>(RoundHalfEven(m_rings[p] * (q - 1)));
-      for (std::size_t k = p; k < m_rings.size(); ++k) m_rings[k] += grow;
+      const double grow = RoundHalfEven(m_rings[p] * (q - 1));
+      m_rings[p] += grow;
+      grown += grow;
     }
     begin = end;
   }
@@ -430,7 +436,7 @@ void TNestedRadialLayouter::PlaceCompact() {
     if (q > kSpreadTolerance) rho *= q;
     const auto k = static_cast<std::size_t>(d);
     if (m_rings.size() <= k) m_rings.resize(k + 1, 0);
-    m_rings[k] = static_cast<int>(RoundHalfEven(rho));
+    m_rings[k] = RoundHalfEven(rho);
     for (std::size_t c = m.firstChild; c <= last; ++c) m_members[c].radius = rho;
   }
 }

@@ -75,7 +75,8 @@ class TNestedRadialLayouter final : public TSubLayouter {
 
   TFloatPoint m_centre;
   bool m_arranged = false;
-  std::vector<int> m_rings;
+  // Radii in whole units (doubles, so that a hostile document cannot overflow them).
+  std::vector<double> m_rings;
   std::vector<TMember> m_members;
 };
 

@@ -69,14 +69,16 @@ void SetStyledPath(TMindMapRelation& relation, const TMindMapNode& parent, const
   }
 }
 
-// One centered connection; answers the carry handed on to the child's own children.
-TFloatPoint ConnectCenteredChild(const TMindMapNode& parent, TMindMapNode& child, TFloatPoint carry) {
+// One centered connection; answers the carry handed on to the child's own children. The line
+// keeps the side of the parent's own line (`parentSide`), else takes the dominant axis.
+TFloatPoint ConnectCenteredChild(const TMindMapNode& parent, TMindMapNode& child, TFloatPoint carry,
+                                 std::uint8_t parentSide) {
   TMindMapRelation& relation = child.ParentRelation();
   TRelationPath& path = relation.Path();
   const TFloatPoint p0 = parent.GetPosition();
   const TFloatPoint p3 = child.GetPosition();
   const TFloatPoint d{p3.x - p0.x, p3.y - p0.y};
-  std::uint8_t side = parent.ParentRelation().Path().SideCode;
+  std::uint8_t side = parentSide;
   if (side == pcNone) {
     if (std::abs(d.x) >= std::abs(d.y))
       side = d.x >= 0 ? pcRight : pcLeft;
@@ -478,8 +480,12 @@ void ConnectCentered(TNestedNodeLayouter& layouter, TMindMapNode& root, bool thr
     const TFrame frame = stack.back();
     stack.pop_back();
     if (frame.topic->Collapsed()) continue;
+    // The root's own line is built by the layout around it, after this one: what it holds now is
+    // from the last pass, so lines from the root take their sides from where the children lie.
+    const std::uint8_t parentSide =
+        frame.topic == &root ? std::uint8_t{pcNone} : frame.topic->ParentRelation().Path().SideCode;
     for (TMindMapNode* child : frame.topic->Children()) {
-      const TFloatPoint carry = ConnectCenteredChild(*frame.topic, *child, frame.carry);
+      const TFloatPoint carry = ConnectCenteredChild(*frame.topic, *child, frame.carry, parentSide);
       if (!Descends(layouter, *child, throughNested)) continue;
       // Free-form lines start at the topic's location.
       child->LayoutState().Anchor = child->GetPosition();

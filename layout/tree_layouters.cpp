@@ -198,7 +198,7 @@ void MeasureSubtree(Layouter& layouter, TMindMapNode& topic, int level, OwnChild
       if (ownChild(child)) {
         stack.push_back({&child, l + 1, false});  // invalidates `frame`
       } else {
-        const TNestedNodeLayouter::TNesting nesting(layouter.Owner());
+        const TNestedNodeLayouter::TNesting nesting(layouter);
         layouter.Owner().GetLayouter(child).Measure(child, l + 1);
       }
     }
@@ -476,7 +476,7 @@ void TNestedHorizontalLayouter::PlaceChild(TMindMapNode& child, double x, double
     return;
   }
   {
-    const TNestedNodeLayouter::TNesting nesting(Owner());
+    const TNestedNodeLayouter::TNesting nesting(*this);
     Owner().GetLayouter(child).Place(child, true, level, {x + Sign() * s.BranchSize.x / 2, cy});
   }
   ConnectInColumn(child, x, Sign(), Baseline());
@@ -724,7 +724,7 @@ void TNestedVerticalLayouter::PlaceRow(TMindMapNode& t, std::size_t first, std::
       m_queue.push_back({&child, {cx, y}, level});
     } else {
       {
-        const TNestedNodeLayouter::TNesting nesting(Owner());
+        const TNestedNodeLayouter::TNesting nesting(*this);
         Owner().GetLayouter(child).Place(child, true, level, {cx, y + sy * s.BranchSize.y / 2});
       }
       ConnectInRow(child, y, sy, true);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "layout_fixture.h"
@@ -365,6 +367,37 @@ TEST_F(RelationPathsTest, CrossLinkEndsMoveOntoTheUnderline) {
   a.NotifyChange(nckLayout);
   Update();
   ExpectNear(link.Path().Points[0], a.GetPosition());
+}
+
+TEST_F(RelationPathsTest, NestedRootsGetTheSameLinesInEveryPass) {
+  // A radial root under a free-form theme, and a free-form root inside a horizontal tree: their
+  // own lines are built by the layout around them, after their subtrees' lines.
+  TMindMapNode& theme = Topic("Theme", nullptr, {0, 0});
+  TMindMapNode& radial = Topic("Radial", &theme, {400, 300});
+  radial.SetLayoutOptions(DefaultLayoutOptions(lmRadial));
+  for (int i = 0; i < 6; ++i) Topic("Ring " + std::to_string(i), &radial);
+  TMindMapNode& tree = Topic("Tree", &theme, {-400, 0});
+  tree.SetLayoutOptions(DefaultLayoutOptions(lmStrictHorizontal));
+  TMindMapNode& free = Topic("Free", &tree);
+  free.SetLayoutOptions(DefaultLayoutOptions(lmFree));
+  Topic("Above", &free, {0, -500});
+  Topic("Beside", &free, {-900, 40});
+  Update();
+  std::vector<TRelationPath> first;
+  for (const auto& t : map.Topics()) first.push_back(t->ParentRelation().Path());
+  LayoutMap(map);
+  std::size_t i = 0;
+  for (const auto& t : map.Topics()) {
+    SCOPED_TRACE(t->PlainText());
+    const TRelationPath& again = t->ParentRelation().Path();
+    EXPECT_EQ(again.SideCode, first[i].SideCode);
+    for (std::size_t k = 0; k < 4; ++k) ExpectNear(again.Points[k], first[i].Points[k]);
+    ++i;
+  }
+  // Ring members around the root take their sides from where they lie, not one for all.
+  std::vector<std::uint8_t> sides;
+  for (const TMindMapNode* member : radial.Children()) sides.push_back(LineTo(*member).SideCode);
+  EXPECT_NE(std::count(sides.begin(), sides.end(), sides.front()), static_cast<std::ptrdiff_t>(sides.size()));
 }
 
 TEST_F(RelationPathsTest, DeepChainsConnectInEveryStyle) {
