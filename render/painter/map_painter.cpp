@@ -1,0 +1,171 @@
+#include "render/painter/map_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "base/derived_color.h"
+#include "layout/map_hulls.h"
+#include "model/mind_map.h"
+#include "model/mind_map_node.h"
+#include "model/node_group.h"
+#include "styling/styles/mind_map_style.h"
+
+namespace mv {
+
+namespace {
+
+constexpr double kDarkLuminance = 0.35;
+
+double RoundHls(double v) { return std::nearbyint(v); }
+
+}  // namespace
+
+double ColorLuminance(TColor color) { return ColorToHLS(color).luminance / 240.0; }
+
+TColor DimColor(TColor color, bool darkBackground) {
+  if (!IsRealColor(color)) return color;
+  THLSColor hls = ColorToHLS(color);
+  hls.saturation = RoundHls(hls.saturation * 0.2);
+  if (darkBackground) {
+    hls.saturation = RoundHls(hls.saturation * 0.4);
+    hls.luminance = RoundHls(hls.luminance * 0.3);
+  } else {
+    hls.saturation = RoundHls(hls.saturation * 0.7);
+    hls.luminance += RoundHls((240 - hls.luminance) * 0.85);
+  }
+  return HLSToColor(hls);
+}
+
+TMindMapPainter::TMindMapPainter(cairo_t* cr, const cairo_matrix_t& matrix, const TFloatRect& paintRect,
+                                 TPaintOptions options, const TMindMapPaintSelection& selection, TMindMap& map,
+                                 const TPaintDecorations* decorations)
+    : m_cr(cr),
+      m_selection(selection),
+      m_map(map),
+      m_decorations(decorations),
+      m_paintRect(paintRect),
+      m_options(options) {
+  cairo_transform(m_cr, &matrix);
+  m_scale = std::hypot(matrix.xx, matrix.yx);
+  m_layout = pango_cairo_create_layout(m_cr);
+  pango_layout_set_alignment(m_layout, PANGO_ALIGN_CENTER);
+  pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD);
+  m_background = Has(poWhiteBackground) ? clWhite : map.Style().EffectiveBackgroundColor();
+  m_darkBackground = ColorLuminance(m_background) < kDarkLuminance;
+}
+
+TMindMapPainter::~TMindMapPainter() {
+  if (m_layout) g_object_unref(m_layout);
+}
+
+bool TMindMapPainter::IsDimmed(const TMindMapElement& element) const {
+  return Interactive() && m_decorations->IsDimmed && m_decorations->IsDimmed(element);
+}
+
+bool TMindMapPainter::IsLeftOut(const TMindMapElement& element) const {
+  return Interactive() && m_decorations->HideDimmed && IsDimmed(element);
+}
+
+bool TMindMapPainter::InPaintRect(const TFloatRect& r) const {
+  if (!Has(poClipTest)) return true;
+  return r.left <= m_paintRect.Right() && r.Right() >= m_paintRect.left && r.top <= m_paintRect.Bottom() &&
+         r.Bottom() >= m_paintRect.top;
+}
+
+void TMindMapPainter::SetSource(TColor color) const {
+  cairo_set_source_rgb(m_cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0);
+}
+
+void TMindMapPainter::SetSource(TColor color, double alpha) const {
+  cairo_set_source_rgba(m_cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0, alpha);
+}
+
+bool TMindMapPainter::Paint() {
+  m_map.UpdateLayout();
+  PaintHulls();
+  PaintGroupBorders();
+  PaintRelations();
+  PaintTopics();
+  if (Interactive() && m_decorations->PaintOverlay) {
+    cairo_save(m_cr);
+    m_decorations->PaintOverlay(m_cr);
+    cairo_restore(m_cr);
+  }
+  return m_unknownGlyphs;
+}
+
+void TMindMapPainter::PaintHulls() {
+  const std::vector<TMapHull> hulls = BuildHulls(m_map);
+  for (auto it = hulls.rbegin(); it != hulls.rend(); ++it) {
+    if (!it->CanDraw() || (it->Topic && !m_selection.Contains(*it->Topic))) continue;
+    if (it->Topic && IsLeftOut(*it->Topic)) continue;
+    PaintHull(*it);
+  }
+}
+
+void TMindMapPainter::PaintGroupBorders() {
+  m_groupFills.clear();
+  for (const TNodeGroup* group : m_selection.Groups()) PaintGroupBorder(*group);
+  std::sort(m_groupFills.begin(), m_groupFills.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void TMindMapPainter::PaintRelations() {
+  // Lines from children to their parents, branch by branch, not below collapsed topics.
+  std::vector<const TMindMapNode*> stack;
+  for (auto it = m_selection.Roots().rbegin(); it != m_selection.Roots().rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    const TMindMapNode* topic = stack.back();
+    stack.pop_back();
+    if (!topic->Visible() || topic->Collapsed()) continue;
+    const auto& children = topic->Children();
+    for (const TMindMapNode* child : children) {
+      PaintRelation(child->ParentRelation());
+      if (child->Hidden()) PaintHiddenBranchBox(*child);
+    }
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  for (const TCrossLink* link : m_selection.CrossLinks()) PaintRelation(*link);
+  cairo_set_dash(m_cr, nullptr, 0, 0);
+}
+
+void TMindMapPainter::PaintTopics() {
+  const TMindMapNode* hot = Interactive() ? m_decorations->HotTopic : nullptr;
+  std::vector<const TMindMapNode*> stack;
+  for (auto it = m_selection.Roots().rbegin(); it != m_selection.Roots().rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    const TMindMapNode* topic = stack.back();
+    stack.pop_back();
+    if (!topic->Visible() && !(Interactive() && m_decorations->ShowHiddenTopics)) continue;
+    if (topic != hot) PaintTopic(*topic, false);
+    if (topic->Collapsed()) continue;
+    const auto& children = topic->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  if (hot && m_selection.Contains(*hot) && hot->Visible()) {
+    PaintTopic(*hot, true);
+    PaintTopic(*hot, false);
+  }
+}
+
+bool PaintMap(cairo_surface_t* surface, const cairo_matrix_t& matrix, const TFloatRect& paintRect,
+              TPaintOptions options, const TMindMapPaintSelection& selection, TMindMap& map,
+              const TPaintDecorations* decorations) {
+  cairo_t* cr = cairo_create(surface);
+  bool unknownGlyphs = false;
+  try {
+    TMindMapPainter painter(cr, matrix, paintRect, options, selection, map, decorations);
+    unknownGlyphs = painter.Paint();
+  } catch (...) {
+    cairo_destroy(cr);
+    throw;
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return unknownGlyphs;
+}
+
+}  // namespace mv
