@@ -51,7 +51,7 @@ void UpdateDocumentLayout(TMindMap& map) {
   // Topics moved, added or removed renumber their siblings: all numbers are worked out again.
   if (map.LayoutModesChanged() && map.AutoNumbering != anDisabled)
     for (const auto& topic : map.Topics()) topic->NotifyChange(nckNumbering);
-  RecalculateAll(map);
+  if (RecalculateAll(map) || map.LayoutNeeded()) map.NewLayoutStamp();
   if (!map.LayoutNeeded()) {
     dropChangedTopics();
     return;

@@ -331,13 +331,14 @@ void RecalculateText(TMindMapText& text) {
   if (text.Map()) text.Map()->SetLayoutNeeded(true);
 }
 
-void RecalculateAll(TMindMap& map) {
+bool RecalculateAll(TMindMap& map) {
   auto recalculateTexts = [](TCompositeElement& owner) {
     for (int i = 0; i < owner.AttachedCount(); ++i)
       if (auto* text = dynamic_cast<TMindMapText*>(&owner.AttachedElements(i))) RecalculateText(*text);
   };
   // Free texts are looked at only when one changed: most updates concern topics alone.
   const bool texts = map.FreeTextsChanged();
+  bool pending = texts;
   TOutlineNumbering numbering;
   for (const auto& topic : map.Topics()) {
     if (texts) {
@@ -348,6 +349,7 @@ void RecalculateAll(TMindMap& map) {
     // change once more): collapsing a branch of 35,000 topics need not size them all.
     const std::uint8_t flags = topic->ChangeFlags();
     if (flags == 0) continue;
+    pending = true;
     if (topic->Visible() || flags != nckLayout || topic->LayoutState().Shape == 255)
       RecalculateWith(*topic, numbering);
     else
@@ -358,6 +360,7 @@ void RecalculateAll(TMindMap& map) {
       if (link->AttachedCount() > 0) recalculateTexts(*link);
   // Only now: a measurement that fails leaves the mark for the texts it did not reach.
   map.SetFreeTextsChanged(false);
+  return pending;
 }
 
 TFloatPoint NaturalSize(const TMindMapNode& topic) {

@@ -28,7 +28,8 @@ void RecalculateWith(TMindMapNode& topic, TOutlineNumbering& numbering);
 void RecalculateText(TMindMapText& text);
 // Recalculates every free text and topic of the document (attached texts before their owner). A
 // topic that is not shown and only awaits its box keeps that pending until it is shown again.
-void RecalculateAll(TMindMap& map);
+// Answers whether anything was pending.
+bool RecalculateAll(TMindMap& map);
 
 // Box size before the style minimums, as last measured.
 TFloatPoint NaturalSize(const TMindMapNode& topic);

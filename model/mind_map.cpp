@@ -1,3 +1,4 @@
+#include <atomic>
 #include "model/mind_map.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ TMindMap::TMindMap()
     : m_sheetStyle(std::make_unique<TLeveledMindMapStyle>()),
       m_style(std::make_unique<TMindMapStyle>(m_sheetStyle.get())) {
   ReplaceSheetStyles();
+  NewLayoutStamp();
 }
 
 TMindMap::~TMindMap() {
@@ -646,6 +648,11 @@ void TMindMap::TopicNoteChanged(TMindMapNode* topic) {
 }
 
 // ---------------------------------------------------------------- layout
+
+void TMindMap::NewLayoutStamp() {
+  static std::atomic<std::uint64_t> next{1};
+  m_layoutStamp = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void TMindMap::UpdateLayout() {
   if (MapServices().updateLayout) MapServices().updateLayout(*this);

@@ -260,6 +260,11 @@ class TMindMap {
   // Brings sizes and layout up to date through the registered update step (before painting,
   // after loading); nothing when no layout is registered.
   void UpdateLayout();
+  // Changes whenever the update step measured or placed anything, so that what is worked out
+  // from the geometry (the painter's index of where topics are) can tell it is still current.
+  // Unique across documents of the process: a new document never repeats an old one's stamp.
+  std::uint64_t LayoutStamp() const { return m_layoutStamp; }
+  void NewLayoutStamp();
 
   // --- search
   const TMindMapSearchData& SearchData() const { return m_searchData; }
@@ -311,6 +316,7 @@ class TMindMap {
   bool m_loaded = false;
   bool m_guidsHandedOut = false;
   bool m_layoutNeeded = false;
+  std::uint64_t m_layoutStamp = 0;
   bool m_layoutModesChanged = true;
   bool m_freeTextsChanged = false;
   int m_layoutSuspension = 0;

@@ -85,6 +85,11 @@ void TMindMapPainter::SetSource(TColor color, double alpha) const {
 
 bool TMindMapPainter::Paint() {
   m_map.UpdateLayout();
+  if (Interactive() && m_decorations->Index && m_selection.WholeMapSelected() && Has(poClipTest)) {
+    m_index = m_decorations->Index;
+    m_index->Update(m_map);
+  }
+  CollectTopics();
   PaintHulls();
   PaintGroupBorders();
   PaintRelations();
@@ -97,8 +102,27 @@ bool TMindMapPainter::Paint() {
   return m_unknownGlyphs;
 }
 
+void TMindMapPainter::CollectTopics() {
+  m_topics.clear();
+  if (m_index) {
+    m_index->Query(m_paintRect, m_topics);
+    return;
+  }
+  std::vector<const TMindMapNode*> stack(m_selection.Roots().rbegin(), m_selection.Roots().rend());
+  while (!stack.empty()) {
+    const TMindMapNode* topic = stack.back();
+    stack.pop_back();
+    m_topics.push_back(topic);
+    if (topic->Collapsed()) continue;
+    const auto& children = topic->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+}
+
 void TMindMapPainter::PaintHulls() {
-  const std::vector<TMapHull> hulls = BuildHulls(m_map);
+  std::vector<TMapHull> built;
+  if (!m_index) built = BuildHulls(m_map);
+  const std::vector<TMapHull>& hulls = m_index ? m_index->Hulls() : built;
   for (auto it = hulls.rbegin(); it != hulls.rend(); ++it) {
     if (!it->CanDraw() || (it->Topic && !m_selection.Contains(*it->Topic))) continue;
     if (it->Topic && IsLeftOut(*it->Topic)) continue;
@@ -114,19 +138,13 @@ void TMindMapPainter::PaintGroupBorders() {
 }
 
 void TMindMapPainter::PaintRelations() {
-  // Lines from children to their parents, branch by branch, not below collapsed topics.
-  std::vector<const TMindMapNode*> stack;
-  for (auto it = m_selection.Roots().rbegin(); it != m_selection.Roots().rend(); ++it) stack.push_back(*it);
-  while (!stack.empty()) {
-    const TMindMapNode* topic = stack.back();
-    stack.pop_back();
-    if (!topic->Visible() || topic->Collapsed()) continue;
-    const auto& children = topic->Children();
-    for (const TMindMapNode* child : children) {
-      PaintRelation(child->ParentRelation());
-      if (child->Hidden()) PaintHiddenBranchBox(*child);
-    }
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  // The line from each shown topic to its parent, and the box of a hidden branch at its end. The
+  // roots of painted branches have no line: their parents are not painted.
+  for (const TMindMapNode* topic : m_topics) {
+    const TMindMapNode* parent = topic->Parent();
+    if (!parent || !parent->Visible() || parent->Collapsed() || !m_selection.Contains(*parent)) continue;
+    PaintRelation(topic->ParentRelation());
+    if (topic->Hidden()) PaintHiddenBranchBox(*topic);
   }
   for (const TCrossLink* link : m_selection.CrossLinks()) PaintRelation(*link);
   cairo_set_dash(m_cr, nullptr, 0, 0);
@@ -134,18 +152,12 @@ void TMindMapPainter::PaintRelations() {
 
 void TMindMapPainter::PaintTopics() {
   const TMindMapNode* hot = Interactive() ? m_decorations->HotTopic : nullptr;
-  std::vector<const TMindMapNode*> stack;
-  for (auto it = m_selection.Roots().rbegin(); it != m_selection.Roots().rend(); ++it) stack.push_back(*it);
-  while (!stack.empty()) {
-    const TMindMapNode* topic = stack.back();
-    stack.pop_back();
-    if (!topic->Visible() && !(Interactive() && m_decorations->ShowHiddenTopics)) continue;
-    if (topic != hot) PaintTopic(*topic, false);
-    if (topic->Collapsed()) continue;
-    const auto& children = topic->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  const bool showHidden = Interactive() && m_decorations->ShowHiddenTopics;
+  for (const TMindMapNode* topic : m_topics) {
+    if (topic == hot || !(topic->Visible() || showHidden)) continue;
+    PaintTopic(*topic, false);
   }
-  if (hot && m_selection.Contains(*hot) && hot->Visible()) {
+  if (hot && m_selection.Contains(*hot) && (hot->Visible() || showHidden)) {
     PaintTopic(*hot, true);
     PaintTopic(*hot, false);
   }

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "base/types.h"
+#include "render/painter/paint_index.h"
 #include "render/painter/paint_selection.h"
 
 namespace mv {
@@ -62,6 +65,10 @@ struct TPaintDecorations {
   // Rearrange markers, selection handles and focus frames, drawn after everything else in map
   // units (the painter's matrix is applied).
   std::function<void(cairo_t*)> PaintOverlay;
+  // The viewer's index of where topics are: with poClipTest a whole-map paint draws only what
+  // the index finds in the paint rectangle instead of walking every topic. Brought up to date by
+  // the painter. Optional.
+  TPaintIndex* Index = nullptr;
 };
 
 // HLS (0..240) dimming of a color: saturation down, and on a dark background darker, else lighter.
@@ -93,6 +100,9 @@ class TMindMapPainter {
   void PaintGroupBorders();
   void PaintRelations();
   void PaintTopics();
+  // The topics the pass draws, in document order, not below collapsed topics: from the index
+  // when there is one, else the painted branches whole.
+  void CollectTopics();
   bool Has(TPaintOptions option) const { return (m_options & option) != 0; }
   bool Interactive() const { return Has(poInteractive) && m_decorations != nullptr; }
   bool IsDimmed(const TMindMapElement& element) const;
@@ -135,6 +145,8 @@ class TMindMapPainter {
   bool m_unknownGlyphs = false;
   // The fill of the filled group border under each topic, recorded while group borders are drawn.
   std::vector<std::pair<const TMindMapNode*, TColor>> m_groupFills;
+  TPaintIndex* m_index = nullptr;
+  std::vector<const TMindMapNode*> m_topics;
 };
 
 // Creates a painter, runs the pass, flushes the target surface. Answers whether any text had
