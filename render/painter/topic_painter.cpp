@@ -378,13 +378,14 @@ bool TMindMapPainter::PaintTopicShape(const TMindMapNode& topic, bool hotPass) {
     fill = Dimmed(f, dimmed);
   }
 
+  // No border in clNone; a topic that no palette colored yet gets one that stands out.
   const TColor strokeColor = topic.EffectiveStrokeColor();
-  if (w > 0 && (shape != sbsNone || placeholder) && IsRealColor(strokeColor)) {
+  if (w > 0 && (shape != sbsNone || placeholder) && strokeColor != clNone) {
     if (hasFill) {
       SetColor(cr, fill);
       cairo_fill_preserve(cr);
     }
-    SetColor(cr, Dimmed(strokeColor, dimmed));
+    SetColor(cr, Dimmed(RealOr(strokeColor, m_darkBackground), dimmed));
     if (shape != sbsNone) SetStrokeDash(cr, style.StrokeStyle(), w);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
