@@ -372,7 +372,7 @@ bool TMindMapPainter::PaintTopicShape(const TMindMapNode& topic, bool hotPass) {
       if (it != m_groupFills.end() && it->first == &topic)
         fill = it->second;
       else if (IsRealColor(s.HullColor))
-        fill = Dimmed(s.HullColor, dimmed);
+        fill = s.HullColor;  // the hull is dimmed with the topic it belongs to, not with this one
     }
   } else {
     fill = Dimmed(f, dimmed);

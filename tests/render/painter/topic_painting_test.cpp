@@ -85,6 +85,20 @@ TEST_F(TopicPaintTest, ABorderlessTopicOverAFilledGroupTakesTheGroupColor) {
   EXPECT_TRUE(Near(p, kGreen)) << Describe(p);
 }
 
+TEST_F(TopicPaintTest, ABorderlessTopicWithoutFillInsideAHullTakesTheHullColor) {
+  MakeRoot("Topic", sbsNone, kRed, clNone);
+  TNodeHullStyle hull;
+  hull.FillColor = kGreen;
+  root->SetHull(hull);
+  map.UpdateLayout();
+  const TFloatRect b = root->GetBounds();
+  const TFloatPoint origin{b.left, b.top};
+  auto surface = Surface(static_cast<int>(b.width), static_cast<int>(b.height));
+  PaintWhole(surface.get(), origin);
+  const TPixel p = PixelAt(surface.get(), 2, static_cast<int>(b.height / 2));
+  EXPECT_TRUE(Near(p, kGreen)) << Describe(p);
+}
+
 TEST_F(TopicPaintTest, ABorderOfWidthTenIsCentredOnTheBoundsEdge) {
   MakeRoot("Wide border", sbsRectangle);
   root->Style().SetBorderWidth(10);
