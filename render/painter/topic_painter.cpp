@@ -744,8 +744,11 @@ void TMindMapPainter::PaintFreeText(const TMindMapText& text) {
     const auto* owner = text.Nested() ? dynamic_cast<const TMindMapNode*>(text.Owner()) : nullptr;
     alignment = owner ? EffectiveAlignment(*owner) : saCenter;
   }
-  // The display text is the stored one without its markup (free texts keep no copy of it).
-  const std::string display = DisplayText(text.Text(), text.TextFormat());
+  // The display text is the stored one without its markup (free texts keep no copy of it); a
+  // plain text is shown as stored.
+  std::string filtered;
+  if (text.TextFormat() != TTextFormat::Plain) filtered = DisplayText(text.Text(), text.TextFormat());
+  const std::string_view display = text.TextFormat() == TTextFormat::Plain ? text.Text() : filtered;
   PaintTextLines(display, FreeTextRect(text), *font, alignment,
                  Dimmed(RealOr(style.TextColor(), m_darkBackground), dimmed), underline, strikeOut);
 }

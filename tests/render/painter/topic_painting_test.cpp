@@ -11,6 +11,7 @@
 #include "layout/topic_measurement.h"
 #include "model/mind_map_node.h"
 #include "model/node_group.h"
+#include "render/images/icon_pictures.h"
 #include "styling/styles/mind_map_style.h"
 #include "styling/styles/node_group_style.h"
 #include "styling/styles/node_style.h"
@@ -244,6 +245,36 @@ TEST_F(TopicPaintTest, TextTooSmallToReadBecomesAnEvenBar) {
       EXPECT_NEAR(p.r, first.r, 2) << c.pixels << " at " << at;
     }
   }
+}
+
+TEST_F(TopicPaintTest, AttachedFreeTextsAndPicturesAreDrawnWithTheirTopic) {
+  MakeRoot("Owner", sbsRectangle);
+  TMindMapText& text = root->AddText("Free text", TTextFormat::Plain);
+  text.SetOffset({0, 80});
+  text.Style().SetTextColor(kRed);
+  TMindMapImage& picture = root->AddImage("not in the document");
+  picture.SetOffset({160, 0});
+  UpdatePictureSizes(map);
+  map.UpdateLayout();
+  const TFloatRect t = FreeTextRect(text);
+  const TFloatRect p = picture.GetBounds();
+  ASSERT_GT(t.width, 0);
+  ASSERT_GT(p.width, 0);
+  const TFloatPoint origin{root->GetBounds().left - 10, root->GetBounds().top - 10};
+  auto surface = Surface(static_cast<int>(p.Right() - origin.x) + 10, static_cast<int>(t.Bottom() - origin.y) + 10);
+  PaintWhole(surface.get(), origin);
+  bool glyph = false;
+  for (int y = Px(t.top, origin.y); y < Px(t.Bottom(), origin.y); ++y)
+    for (int x = Px(t.left, origin.x); x < Px(t.Right(), origin.x); ++x) {
+      const TPixel px = PixelAt(surface.get(), x, y);
+      glyph = glyph || (px.a > 200 && px.r > 200 && px.g < 80 && px.b < 80);
+    }
+  EXPECT_TRUE(glyph) << "the free text in its color";
+  // A picture the document does not have: a white box with a red cross.
+  const TPixel cross = PixelAt(surface.get(), Px(p.left + p.width / 2, origin.x), Px(p.top + p.height / 2, origin.y));
+  const TPixel box = PixelAt(surface.get(), Px(p.left + p.width / 2, origin.x), Px(p.top + 3, origin.y));
+  EXPECT_TRUE(Near(cross, kRed, 10)) << Describe(cross);
+  EXPECT_TRUE(Near(box, clWhite)) << Describe(box);
 }
 
 TEST_F(TopicPaintTest, TheClipTestSkipsATopicOutsideThePaintRectangle) {
