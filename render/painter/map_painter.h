@@ -129,6 +129,9 @@ class TMindMapPainter {
   // bars instead of glyphs when the font is too small to read.
   void PaintTextLines(std::string_view text, const TFloatRect& rect, const TPangoMindNodeStyleData& font,
                       TStyleAlignment alignment, TColor color, bool underline, bool strikeOut);
+  // The part of a very long line of `text` that can be seen, laid out alone.
+  void PaintLineSlice(std::string_view line, const TFloatRect& rect, std::string_view text, TStyleAlignment alignment,
+                      double top);
   // A numbering label centred in its rectangle.
   void PaintLabel(std::string_view text, const TFloatRect& rect, TColor color);
 

@@ -35,6 +35,8 @@ constexpr double kBoxSize = 16;
 constexpr double kMinTextPixels = 0.7;
 constexpr double kMinThumbnailTextPixels = 1.5;
 constexpr double kThumbnailMinBorder = 5;
+// Longer lines are laid out only where they can be seen (see PaintLineSlice).
+constexpr std::size_t kMaxLaidOutLine = 16 * 1024;
 
 void SetColor(cairo_t* cr, TColor color) { SetSourceColor(cr, color); }
 
@@ -618,7 +620,9 @@ void TMindMapPainter::PaintTextLines(std::string_view text, const TFloatRect& re
     const std::size_t end = text.find('\r', start);
     const std::size_t length = (end == std::string_view::npos ? text.size() : end) - start;
     if (clip && top > maxTop) break;
-    if (length > 0 && (!clip || top >= minTop)) {
+    if (length > kMaxLaidOutLine && (!clip || top >= minTop)) {
+      PaintLineSlice(text.substr(start, length), rect, text, alignment, top);
+    } else if (length > 0 && (!clip || top >= minTop)) {
       pango_layout_set_text(layout, text.data() + start, static_cast<int>(length));
       PangoRectangle logical{};
       pango_layout_get_pixel_extents(layout, nullptr, &logical);
@@ -632,6 +636,45 @@ void TMindMapPainter::PaintTextLines(std::string_view text, const TFloatRect& re
   }
   if (attributes != 0) pango_layout_set_attributes(layout, nullptr);
   cairo_new_path(cr);
+}
+
+void TMindMapPainter::PaintLineSlice(std::string_view line, const TFloatRect& rect, std::string_view text,
+                                     TStyleAlignment alignment, double top) {
+  // pango's work grows with the length of a line (a line of megabytes takes minutes), so only
+  // the part of a long line that can lie in the paint rectangle is laid out. Its place in the
+  // line is estimated from the line's share of the text's width, as the layout estimated the
+  // width of such texts.
+  std::size_t longest = 1;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\r', start);
+    longest = std::max(longest, (end == std::string_view::npos ? text.size() : end) - start);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  const double w = rect.width * static_cast<double>(line.size()) / static_cast<double>(longest);
+  if (w <= 0) return;
+  const double x0 = alignment == saLeft    ? rect.left
+                    : alignment == saRight ? rect.Right() - w
+                                           : rect.left + (rect.width - w) / 2;
+  const double perByte = w / static_cast<double>(line.size());
+  const double from = std::max(0.0, (m_paintRect.left - x0) / perByte);
+  const double to = std::min(static_cast<double>(line.size()), (m_paintRect.Right() - x0) / perByte);
+  if (to <= from) return;
+  // A margin on both sides for glyphs wider than the average, cut at character boundaries.
+  constexpr std::size_t kMargin = 256;
+  std::size_t first = static_cast<std::size_t>(from) > kMargin ? static_cast<std::size_t>(from) - kMargin : 0;
+  std::size_t last = std::min(line.size(), static_cast<std::size_t>(to) + kMargin);
+  last = std::min(last, first + kMaxLaidOutLine);
+  const auto continuation = [&](std::size_t i) { return i < line.size() && (line[i] & 0xC0) == 0x80; };
+  while (first > 0 && continuation(first)) --first;
+  while (last < line.size() && continuation(last)) ++last;
+  PangoLayout* layout = m_layout;
+  pango_layout_set_text(layout, line.data() + first, static_cast<int>(last - first));
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  cairo_move_to(m_cr, x0 + static_cast<double>(first) * perByte - logical.x, top);
+  pango_cairo_show_layout(m_cr, layout);
+  if (pango_layout_get_unknown_glyphs_count(layout) > 0) m_unknownGlyphs = true;
 }
 
 void TMindMapPainter::PaintLabel(std::string_view text, const TFloatRect& rect, TColor color) {

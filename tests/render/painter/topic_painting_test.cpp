@@ -277,6 +277,29 @@ TEST_F(TopicPaintTest, AttachedFreeTextsAndPicturesAreDrawnWithTheirTopic) {
   EXPECT_TRUE(Near(box, clWhite)) << Describe(box);
 }
 
+TEST_F(TopicPaintTest, AVeryLongLineShowsItsTextWhereverTheViewLies) {
+  std::string text;
+  while (text.size() < (1u << 20)) text += "word ";
+  MakeRoot(text, sbsRectangle, kRed, clWhite);
+  root->Style().SetTextColor(clBlack);
+  root->Style().SetAlignment(saLeft);
+  map.UpdateLayout();
+  const TFloatRect t = TextRect(*root);
+  ASSERT_GT(t.width, 100000);
+  for (const double at : {0.0, 0.5, 0.99}) {
+    const TFloatPoint origin{t.left + t.width * at, t.top - 5};
+    auto surface = Surface(300, static_cast<int>(t.height) + 10);
+    PaintWhole(surface.get(), origin, 1, poClipTest);
+    bool glyph = false;
+    for (int y = 0; y < cairo_image_surface_get_height(surface.get()); ++y)
+      for (int x = 0; x < 300; ++x) {
+        const TPixel p = PixelAt(surface.get(), x, y);
+        glyph = glyph || (p.a == 255 && p.r < 60 && p.g < 60 && p.b < 60);
+      }
+    EXPECT_TRUE(glyph) << "at " << at;
+  }
+}
+
 TEST_F(TopicPaintTest, TheClipTestSkipsATopicOutsideThePaintRectangle) {
   MakeRoot("Inside", sbsRectangle);
   TMindMapNode& other = map.AddCentralTheme("Outside");
