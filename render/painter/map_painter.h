@@ -8,12 +8,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/types.h"
+#include "render/draw/pango_objects.h"
 #include "render/painter/paint_index.h"
 #include "render/painter/paint_selection.h"
+#include "styling/manager/mind_node_style_data.h"
+#include "styling/styles/element_style.h"
 
 namespace mv {
 
@@ -126,6 +131,18 @@ class TMindMapPainter {
   void PaintAttached(const TCompositeElement& owner);
   void PaintFreeText(const TMindMapText& text);
   void PaintFreePicture(const TMindMapImage& picture);
+  // The font a topic's or free text's style assigns, made once per pass for each distinct font.
+  const TPangoMindNodeStyleData& AssignedFont(const TPangoMindNodeStyleData& role, std::uint32_t roleIndex,
+                                              TFontStyles style, float scale);
+  // Text lines (separated by CR) stacked from the top of rect, each placed by the alignment;
+  // bars instead of glyphs when the font is too small to read.
+  void PaintTextLines(std::string_view text, const TFloatRect& rect, const TPangoMindNodeStyleData& font,
+                      TStyleAlignment alignment, TColor color, bool underline, bool strikeOut);
+  // The part of a very long line of `text` that can be seen, laid out alone.
+  void PaintLineSlice(std::string_view line, const TFloatRect& rect, std::string_view text, TStyleAlignment alignment,
+                      double top);
+  // A numbering label centred in its rectangle.
+  void PaintLabel(std::string_view text, const TFloatRect& rect, TColor color);
 
   // --- lines, hulls and group borders (relation_painter.cpp)
   void PaintRelation(const TMindMapRelation& relation);
@@ -147,6 +164,14 @@ class TMindMapPainter {
   std::vector<std::pair<const TMindMapNode*, TColor>> m_groupFills;
   TPaintIndex* m_index = nullptr;
   std::vector<const TMindMapNode*> m_topics;
+  // Topic drawing: the assigned fonts of this pass, and the underline / strike-out attribute lists
+  // (index: underline 1 + strike-out 2, made on first use).
+  struct TAssignedFont {
+    std::uint32_t key = 0;
+    std::unique_ptr<TPangoPassiveStyleData> font;
+  };
+  std::vector<TAssignedFont> m_assignedFonts;
+  IPangoAttrList m_lineAttributes[4];
 };
 
 // Creates a painter, runs the pass, flushes the target surface. Answers whether any text had
