@@ -176,7 +176,8 @@ void BM_FitRepaint(benchmark::State& state) {
   const double zoom = std::min(kViewWidth / bounds.width, kViewHeight / bounds.height);
   // Centred in the view.
   cairo_matrix_t matrix;
-  cairo_matrix_init_translate(&matrix, (kViewWidth - bounds.width * zoom) / 2, (kViewHeight - bounds.height * zoom) / 2);
+  cairo_matrix_init_translate(&matrix, (kViewWidth - bounds.width * zoom) / 2,
+                              (kViewHeight - bounds.height * zoom) / 2);
   cairo_matrix_scale(&matrix, zoom, zoom);
   cairo_matrix_translate(&matrix, -bounds.left, -bounds.top);
   const mv::TFloatRect paintRect{bounds.left - 10, bounds.top - 10, bounds.width + 20, bounds.height + 20};

@@ -426,9 +426,10 @@ std::string TextOutline(const TGeneratedMap& generated) {
 }
 
 std::string DotText(const TGeneratedMap& generated) {
-  std::string out = "digraph map {\n  graph [root=\"t0\"];\n"
-                    "  node [shape=box, style=\"rounded,filled\", fillcolor=\"#E3F2FD\", fontname=\"DejaVu Sans\", "
-                    "fontsize=10];\n";
+  std::string out =
+      "digraph map {\n  graph [root=\"t0\"];\n"
+      "  node [shape=box, style=\"rounded,filled\", fillcolor=\"#E3F2FD\", fontname=\"DejaVu Sans\", "
+      "fontsize=10];\n";
   for (std::size_t i = 0; i < generated.topics.size(); ++i) {
     out += "  t" + std::to_string(i) + " [label=\"";
     for (const char c : generated.topics[i].text) {
@@ -444,8 +445,7 @@ std::string DotText(const TGeneratedMap& generated) {
   return out;
 }
 
-void WriteAllFormats(const TGeneratedMap& generated, const std::filesystem::path& base, bool withXml,
-                     bool withDot) {
+void WriteAllFormats(const TGeneratedMap& generated, const std::filesystem::path& base, bool withXml, bool withDot) {
   auto write = [&](const std::string& extension, const std::string& text) {
     std::filesystem::path path = base;
     path += extension;

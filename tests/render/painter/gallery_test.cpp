@@ -2,9 +2,8 @@
 // pictures) open, lay out, and between them show every shape, line, arrow, group border, layout
 // mode, check box mode, numbering place and background kind that the painter draws: each value is
 // checked as the reader made it, so a misspelt attribute cannot slip into the gallery.
-#include <gtest/gtest.h>
-
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +38,8 @@ struct TShown {
   std::set<int> shapes, strokeStyles, lineStyles, sourceArrows, targetArrows, pathStyles, groupShapes, layoutModes,
       directions, checkboxModes, progress, numbering, callouts;
   bool crossLinkAsHierarchy = false, customPoint = false, hull = false, ownHullColor = false, collapsed = false,
-       hidden = false, note = false, icon = false, date = false, link = false, voiceMemo = false,
-       cjk = false, hebrew = false, arabic = false;
+       hidden = false, note = false, icon = false, date = false, link = false, voiceMemo = false, cjk = false,
+       hebrew = false, arabic = false;
   std::set<std::string> darkDocuments, patternDocuments;
 };
 

@@ -45,14 +45,18 @@ inline TPixel OpaquePixelAt(cairo_surface_t* surface, int x, int y) {
     cairo_surface_flush(surface);
     std::uint32_t v = 0;
     std::memcpy(&v,
-                cairo_image_surface_get_data(surface) + static_cast<std::size_t>(y) * cairo_image_surface_get_stride(surface) +
+                cairo_image_surface_get_data(surface) +
+                    static_cast<std::size_t>(y) * cairo_image_surface_get_stride(surface) +
                     static_cast<std::size_t>(x) * 4,
                 4);
-    return TPixel{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v), 255};
+    return TPixel{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v),
+                  255};
   }
   const TPixel p = PixelAt(surface, x, y);
   if (p.a == 255) return p;
-  const auto over = [&](std::uint8_t c) { return static_cast<std::uint8_t>((c * p.a + 255 * (255 - p.a) + 127) / 255); };
+  const auto over = [&](std::uint8_t c) {
+    return static_cast<std::uint8_t>((c * p.a + 255 * (255 - p.a) + 127) / 255);
+  };
   return TPixel{over(p.r), over(p.g), over(p.b), 255};
 }
 

@@ -1,12 +1,14 @@
 // The comparison behind the golden pictures: antialiasing noise passes, a missing or moved shape
 // fails and shows in red in the difference picture, and a picture of another size never passes.
+#include "tests/render/painter/golden_image.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "tests/render/painter/golden_image.h"
+#include "render/draw/cairo_objects.h"
 #include "tests/render/painter/paint_test_support.h"
 
 namespace mv::test {
@@ -15,13 +17,12 @@ namespace {
 // A white 200 x 100 picture with a dark blue square at (x, y), of the given format.
 TSurfacePtr Picture(cairo_format_t format, double x, double y, int w = 200, int h = 100) {
   TSurfacePtr s(cairo_image_surface_create(format, w, h));
-  cairo_t* cr = cairo_create(s.get());
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_set_source_rgb(cr, 0.1, 0.2, 0.5);
-  cairo_rectangle(cr, x, y, 20, 20);
-  cairo_fill(cr);
-  cairo_destroy(cr);
+  const ICairoContext cr = ICairoContext::Adopt(cairo_create(s.get()));
+  cairo_set_source_rgb(cr.get(), 1, 1, 1);
+  cairo_paint(cr.get());
+  cairo_set_source_rgb(cr.get(), 0.1, 0.2, 0.5);
+  cairo_rectangle(cr.get(), x, y, 20, 20);
+  cairo_fill(cr.get());
   return s;
 }
 
@@ -89,10 +90,11 @@ TEST(GoldenCompare, TranslucentPixelsCompareAsOverWhite) {
   // A transparent ARGB picture equals a white RGB24 one.
   TSurfacePtr transparent(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10));
   TSurfacePtr white(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10));
-  cairo_t* cr = cairo_create(white.get());
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  {
+    const ICairoContext cr = ICairoContext::Adopt(cairo_create(white.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+  }
   EXPECT_EQ(CompareGolden(transparent.get(), white.get(), {}).largestChannelDifference, 0);
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "render/draw/cairo_objects.h"
 #include "render/painter/map_painter.h"
 #include "render/painter/paint_selection.h"
 #include "styling/styles/mind_map_style.h"
@@ -45,11 +46,13 @@ struct GoldenPicture : PaintTest, ::testing::WithParamInterface<const char*> {
     const int w = static_cast<int>(std::lround(grown.width));
     const int h = static_cast<int>(std::lround(grown.height));
     TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-    cairo_t* cr = cairo_create(surface.get());
-    const TColor background = map.Style().EffectiveBackgroundColor();
-    cairo_set_source_rgb(cr, RedOf(background) / 255.0, GreenOf(background) / 255.0, BlueOf(background) / 255.0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    {
+      const ICairoContext cr = ICairoContext::Adopt(cairo_create(surface.get()));
+      const TColor background = map.Style().EffectiveBackgroundColor();
+      cairo_set_source_rgb(cr.get(), RedOf(background) / 255.0, GreenOf(background) / 255.0,
+                           BlueOf(background) / 255.0);
+      cairo_paint(cr.get());
+    }
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, -grown.left, -grown.top);
     PaintMap(surface.get(), m, grown, 0, selection, map);
