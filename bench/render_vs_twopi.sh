@@ -95,6 +95,8 @@ for topics in "${sizes[@]}"; do
   "$mapgen" --dot "$topics" "$base" >/dev/null
   compare "$topics" png "$mapvane render $base.mvnx -o $work/ours.png --max-size $max_size" \
     "twopi -Tpng -Gdpi=$dpi -Gsize=$inches,$inches $base.dot -o $work/twopi.png"
+  # The two pictures need not be of one size (Graphviz may reduce a very large one on its own).
+  echo "         png sizes: mapvane$(file -b "$work/ours.png" | cut -d, -f2), twopi$(file -b "$work/twopi.png" | cut -d, -f2)"
   compare "$topics" svg "$mapvane render $base.mvnx -o $work/ours.svg" "twopi -Tsvg $base.dot -o $work/twopi.svg"
   compare "$topics" pdf "$mapvane render $base.mvnx -o $work/ours.pdf" "twopi -Tsvg $base.dot -o $work/twopi.svg"
 done
