@@ -36,7 +36,7 @@ const fs::path kGalleryDir = fs::path(MV_TEST_DATA_DIR) / "gallery";
 // What all gallery documents show together.
 struct TShown {
   std::set<int> shapes, strokeStyles, lineStyles, sourceArrows, targetArrows, pathStyles, groupShapes, layoutModes,
-      directions, checkboxModes, progress, numbering, callouts;
+      directions, checkboxModes, progress, rollUpProgress, numbering, callouts;
   bool crossLinkAsHierarchy = false, customPoint = false, hull = false, ownHullColor = false, collapsed = false,
        hidden = false, note = false, icon = false, date = false, link = false, voiceMemo = false, cjk = false,
        hebrew = false, arabic = false;
@@ -81,6 +81,7 @@ void Collect(const TMindMap& map, const std::string& name, TShown& shown) {
     }
     shown.checkboxModes.insert(t->CheckboxMode());
     if (t->CheckboxMode() == cbmProgress) shown.progress.insert(t->Progress());
+    if (t->CheckboxMode() == cbmRollUpProgress) shown.rollUpProgress.insert(t->Progress());
     shown.hull |= t->Hull().has_value();
     shown.ownHullColor |= t->Hull() && IsRealColor(t->Hull()->FillColor);
     shown.collapsed |= t->Collapsed() && t->HasChildren();
@@ -167,7 +168,10 @@ TEST(Gallery, ShowsEverythingThePainterDraws) {
   for (int d : {ldAuto, ldRight, ldLeft, ldBottom, ldTop, ldAlternating, ldAlternatingCompact})
     EXPECT_TRUE(shown.directions.count(d)) << LayoutDirectionName(static_cast<TLayoutDirection>(d));
   EXPECT_EQ(shown.checkboxModes, Range(cbmNone, cbmRollUpProgress));
-  for (int p : {0, 5, 25, 50, 75, 99, 100}) EXPECT_TRUE(shown.progress.count(p)) << p;
+  for (int p : {0, 5, 25, 50, 75, 99, 100}) {
+    EXPECT_TRUE(shown.progress.count(p)) << p;
+    EXPECT_TRUE(shown.rollUpProgress.count(p)) << p;
+  }
   EXPECT_EQ(shown.numbering, Range(anDisabled, anBelow));
   EXPECT_EQ(shown.callouts, Range(csNone, csLine));
   EXPECT_TRUE(shown.crossLinkAsHierarchy);
