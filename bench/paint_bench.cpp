@@ -1,84 +1,205 @@
-// Painting generated maps of 10,000 and 100,000 topics (tools/mapgen) onto a 1920 x 1080 window
-// surface, opened and laid out as the viewer does.
-// BM_PaintViewportAtZoom1: the viewer's repaint of a window at the middle of the map at zoom 1
-// (clip test on): only the topics in the window are drawn, with their text.
-// BM_PaintWholeMapZoomedOut: the whole map fitted into the window: every topic is drawn, and
-// text too small to read becomes bars.
-// BM_PaintWholeMapThumbnail: the same as a thumbnail (thick borders, no icons, bars earlier).
+// Painting generated maps (tools/mapgen) opened as the viewer opens them and laid out.
+// BM_ViewRepaintAgainstFloor: one repaint of a 1920 x 1080 view at zoom 1 centred on the central
+// theme, as the viewer paints it (an ARGB32 image surface, the background filled, PaintMap with
+// the viewer's options poViewer and decorations with nothing set, the paint rectangle being the
+// view grown by 10 map units), beside a floor in the same run: the topics whose bounds meet the
+// view drawn bare on the same kind of surface, each a filled and stroked rounded rectangle with
+// its text shown through one pango layout. Both take turns and time in thread CPU time, so that
+// the load of a shared machine falls on both alike; "ratio" is paint / floor, "visible_topics"
+// how many topics the view meets.
+// BM_FitRepaint: the whole map zoomed to fit 1920 x 1080 and repainted, with the options the
+// viewer passes below zoom 0.55 (poViewer + poFastLines); "zoom" is the scale used.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
-#include <stdlib.h>
+#include <pango/pangocairo.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "model/mind_map.h"
+#include "model/mind_map_node.h"
 #include "ready_document.h"
+#include "render/draw/cairo_objects.h"
+#include "render/draw/pango_objects.h"
 #include "render/painter/map_painter.h"
+#include "render/painter/paint_selection.h"
+#include "styling/manager/style_manager.h"
 #include "tools/mapgen/map_generator.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+constexpr int kViewWidth = 1920;
+constexpr int kViewHeight = 1080;
 
-mv::TMindMap& Fixture(int topics) {
-  static std::map<int, mv::bench::TOpenedDocument> fixtures;
-  auto it = fixtures.find(topics);
-  if (it != fixtures.end()) return *it->second.map;
+// One generated map, opened, laid out and left as the viewer would show it.
+mv::bench::TOpenedDocument& Document(int topics) {
+  static std::map<int, std::unique_ptr<mv::bench::TOpenedDocument>> documents;
+  auto& slot = documents[topics];
+  if (slot) return *slot;
   const fs::path archive = mv::bench::ScratchFolder() / ("paint" + std::to_string(topics) + ".mvnx");
   const mv::mapgen::TGeneratedMap generated = mv::mapgen::GenerateMap(topics);
   mv::mapgen::WriteNativeArchive(archive, generated, mv::mapgen::NativeXml(generated));
-  mv::bench::TOpenedDocument opened = mv::bench::OpenReadyDocument(archive);
-  if (opened.map->TopicCount() != topics) std::abort();
-  return *fixtures.emplace(topics, std::move(opened)).first->second.map;
+  slot = std::make_unique<mv::bench::TOpenedDocument>(mv::bench::OpenReadyDocument(archive));
+  if (slot->map->TopicCount() != topics || slot->map->LayoutNeeded()) std::abort();
+  return *slot;
 }
 
-struct TSurface {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-  ~TSurface() { cairo_surface_destroy(surface); }
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+bool Meets(const mv::TFloatRect& a, const mv::TFloatRect& b) {
+  return a.left <= b.Right() && a.Right() >= b.left && a.top <= b.Bottom() && a.Bottom() >= b.top;
+}
+
+// The shown topics whose bounds meet the rectangle, in document order.
+std::vector<const mv::TMindMapNode*> TopicsIn(const mv::TMindMap& map, const mv::TFloatRect& r) {
+  std::vector<const mv::TMindMapNode*> found;
+  std::vector<const mv::TMindMapNode*> stack(map.CentralThemes().rbegin(), map.CentralThemes().rend());
+  while (!stack.empty()) {
+    const mv::TMindMapNode* t = stack.back();
+    stack.pop_back();
+    if (!t->Visible()) continue;
+    if (Meets(t->GetBounds(), r)) found.push_back(t);
+    if (t->Collapsed()) continue;
+    stack.insert(stack.end(), t->Children().rbegin(), t->Children().rend());
+  }
+  return found;
+}
+
+void FillWhite(cairo_t* cr) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+}
+
+void RoundedRect(cairo_t* cr, const mv::TFloatRect& r, double radius) {
+  const double x = r.left, y = r.top, w = r.width, h = r.height;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + radius, y + radius, radius, M_PI, 1.5 * M_PI);
+  cairo_arc(cr, x + w - radius, y + radius, radius, 1.5 * M_PI, 2 * M_PI);
+  cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, 0.5 * M_PI);
+  cairo_arc(cr, x + radius, y + h - radius, radius, 0.5 * M_PI, M_PI);
+  cairo_close_path(cr);
+}
+
+// The floor: the given topics drawn bare, a rounded rectangle and the text through one layout.
+class TBarePaint {
+ public:
+  explicit TBarePaint(cairo_surface_t* surface) : m_surface(surface) {}
+  void Paint(const std::vector<const mv::TMindMapNode*>& topics, const cairo_matrix_t& matrix) {
+    mv::ICairoContext cr = mv::ICairoContext::Adopt(cairo_create(m_surface));
+    FillWhite(cr.get());
+    cairo_transform(cr.get(), &matrix);
+    mv::IPangoLayout layout = mv::CreateLayout(cr.get());
+    pango_layout_set_font_description(layout.get(), mv::StyleManager().SubBranchData().FontDescription());
+    cairo_set_line_width(cr.get(), 1.5);
+    for (const mv::TMindMapNode* t : topics) {
+      const mv::TFloatRect r = t->GetBounds();
+      RoundedRect(cr.get(), r, 7);
+      cairo_set_source_rgb(cr.get(), 0.9, 0.95, 1.0);
+      cairo_fill_preserve(cr.get());
+      cairo_set_source_rgb(cr.get(), 0.2, 0.4, 0.7);
+      cairo_stroke(cr.get());
+      const std::string& text = t->PlainText();
+      pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+      cairo_set_source_rgb(cr.get(), 0.1, 0.1, 0.1);
+      cairo_move_to(cr.get(), r.left + 8, r.top + 6);
+      pango_cairo_show_layout(cr.get(), layout.get());
+      cairo_new_path(cr.get());
+    }
+    cairo_surface_flush(m_surface);
+  }
+
+ private:
+  cairo_surface_t* m_surface;
 };
 
-// Paints the map rectangle `area` scaled into the window.
-void Paint(benchmark::State& state, mv::TMindMap& map, const mv::TFloatRect& area, mv::TPaintOptions options) {
-  const auto selection = mv::TMindMapPaintSelection::WholeMap(map);
-  const double scale = std::min(kWidth / area.width, kHeight / area.height);
-  cairo_matrix_t m;
-  cairo_matrix_init_scale(&m, scale, scale);
-  cairo_matrix_translate(&m, -area.left, -area.top);
-  TSurface target;
+void BM_ViewRepaintAgainstFloor(benchmark::State& state) {
+  mv::TMindMap& map = *Document(static_cast<int>(state.range(0))).map;
+  const mv::TFloatPoint centre = map.CentralThemes().front()->GetPosition();
+  const mv::TFloatRect view{centre.x - kViewWidth / 2.0, centre.y - kViewHeight / 2.0, kViewWidth, kViewHeight};
+  const mv::TFloatRect paintRect{view.left - 10, view.top - 10, view.width + 20, view.height + 20};
+  cairo_matrix_t matrix;
+  cairo_matrix_init_translate(&matrix, -view.left, -view.top);
+  const std::vector<const mv::TMindMapNode*> visible = TopicsIn(map, view);
+  mv::ICairoSurface surface =
+      mv::ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kViewWidth, kViewHeight));
+  const mv::TPaintDecorations decorations;
+  TBarePaint floor(surface.get());
+  double paint = 0, bare = 0;
+  std::int64_t round = 0;
   for (auto _ : state) {
-    const bool unknown = mv::PaintMap(target.surface, m, area, options, selection, map);
-    benchmark::DoNotOptimize(unknown);
+    auto runPaint = [&] {
+      const double t0 = ThreadCpuSeconds();
+      {
+        mv::ICairoContext cr = mv::ICairoContext::Adopt(cairo_create(surface.get()));
+        FillWhite(cr.get());
+      }
+      const auto selection = mv::TMindMapPaintSelection::WholeMap(map);
+      benchmark::DoNotOptimize(
+          mv::PaintMap(surface.get(), matrix, paintRect, mv::poViewer, selection, map, &decorations));
+      paint += ThreadCpuSeconds() - t0;
+    };
+    auto runFloor = [&] {
+      const double t0 = ThreadCpuSeconds();
+      floor.Paint(visible, matrix);
+      bare += ThreadCpuSeconds() - t0;
+    };
+    // Whichever runs second finds the glyph caches warm: take turns.
+    if (round++ % 2 == 0) {
+      runPaint();
+      runFloor();
+    } else {
+      runFloor();
+      runPaint();
+    }
   }
+  state.counters["paint_ms"] = benchmark::Counter(paint * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["floor_ms"] = benchmark::Counter(bare * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = bare > 0 ? paint / bare : 0;
+  state.counters["visible_topics"] = static_cast<double>(visible.size());
+}
+
+void BM_FitRepaint(benchmark::State& state) {
+  mv::TMindMap& map = *Document(static_cast<int>(state.range(0))).map;
+  const mv::TFloatRect bounds = mv::TMindMapPaintSelection::WholeMap(map).Bounds();
+  const double zoom = std::min(kViewWidth / bounds.width, kViewHeight / bounds.height);
+  // Centred in the view.
+  cairo_matrix_t matrix;
+  cairo_matrix_init_translate(&matrix, (kViewWidth - bounds.width * zoom) / 2,
+                              (kViewHeight - bounds.height * zoom) / 2);
+  cairo_matrix_scale(&matrix, zoom, zoom);
+  cairo_matrix_translate(&matrix, -bounds.left, -bounds.top);
+  const mv::TFloatRect paintRect{bounds.left - 10, bounds.top - 10, bounds.width + 20, bounds.height + 20};
+  mv::ICairoSurface surface =
+      mv::ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kViewWidth, kViewHeight));
+  const mv::TPaintDecorations decorations;
+  const mv::TPaintOptions options = mv::poViewer | (zoom < 0.55 ? mv::poFastLines : 0);
+  for (auto _ : state) {
+    {
+      mv::ICairoContext cr = mv::ICairoContext::Adopt(cairo_create(surface.get()));
+      FillWhite(cr.get());
+    }
+    const auto selection = mv::TMindMapPaintSelection::WholeMap(map);
+    benchmark::DoNotOptimize(mv::PaintMap(surface.get(), matrix, paintRect, options, selection, map, &decorations));
+  }
+  state.counters["zoom"] = zoom;
   state.counters["topics"] = static_cast<double>(map.TopicCount());
-  state.counters["scale"] = scale;
 }
 
-void BM_PaintViewportAtZoom1(benchmark::State& state) {
-  mv::TMindMap& map = Fixture(static_cast<int>(state.range(0)));
-  const mv::TFloatRect whole = mv::TMindMapPaintSelection::WholeMap(map).Bounds();
-  const double cx = whole.left + whole.width / 2, cy = whole.top + whole.height / 2;
-  Paint(state, map, {cx - kWidth / 2.0, cy - kHeight / 2.0, kWidth, kHeight}, mv::poViewer);
-}
-
-void BM_PaintWholeMapZoomedOut(benchmark::State& state) {
-  mv::TMindMap& map = Fixture(static_cast<int>(state.range(0)));
-  Paint(state, map, mv::TMindMapPaintSelection::WholeMap(map).Bounds(), mv::poViewer);
-}
-
-void BM_PaintWholeMapThumbnail(benchmark::State& state) {
-  mv::TMindMap& map = Fixture(static_cast<int>(state.range(0)));
-  Paint(state, map, mv::TMindMapPaintSelection::WholeMap(map).Bounds(), mv::poThumbnail | mv::poClipTest);
-}
+BENCHMARK(BM_ViewRepaintAgainstFloor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitRepaint)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK(BM_PaintViewportAtZoom1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintWholeMapZoomedOut)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintWholeMapThumbnail)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // mv_mapgen: writes a deterministic large map in every format the viewer opens.
-//   mv_mapgen [--seed N] [--xml] TOPICS OUTPUT_BASE
-// writes OUTPUT_BASE.mvnx, .mm, .opml and .txt (and .xml, the bare native XML, with --xml).
+//   mv_mapgen [--seed N] [--xml] [--dot] TOPICS OUTPUT_BASE
+// writes OUTPUT_BASE.mvnx, .mm, .opml and .txt (and .xml, the bare native XML, with --xml; .dot,
+// the topic tree for Graphviz, with --dot).
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +14,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: mv_mapgen [--seed N] [--xml] TOPICS OUTPUT_BASE\n");
+  std::fprintf(stderr, "usage: mv_mapgen [--seed N] [--xml] [--dot] TOPICS OUTPUT_BASE\n");
   return 2;
 }
 
@@ -28,6 +29,7 @@ bool ParseNumber(std::string_view text, T& value) {
 int main(int argc, char** argv) {
   std::uint64_t seed = 1;
   bool withXml = false;
+  bool withDot = false;
   int topics = 0;
   std::string base;
   int positional = 0;
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
       if (++i == argc || !ParseNumber(argv[i], seed)) return Usage();
     } else if (arg == "--xml") {
       withXml = true;
+    } else if (arg == "--dot") {
+      withDot = true;
     } else if (positional == 0) {
       if (!ParseNumber(arg, topics) || topics < 1 || topics > 10000000) return Usage();
       ++positional;
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
   if (positional != 2) return Usage();
   try {
     const mv::mapgen::TGeneratedMap map = mv::mapgen::GenerateMap(topics, seed);
-    mv::mapgen::WriteAllFormats(map, base, withXml);
+    mv::mapgen::WriteAllFormats(map, base, withXml, withDot);
     std::printf("%s: %zu topics, %zu cross links, %zu groups, %zu pictures\n", base.c_str(), map.topics.size(),
                 map.crossLinks.size(), map.groups.size(), map.pictures.size());
   } catch (const std::exception& e) {

@@ -425,7 +425,27 @@ std::string TextOutline(const TGeneratedMap& generated) {
   return out;
 }
 
-void WriteAllFormats(const TGeneratedMap& generated, const std::filesystem::path& base, bool withXml) {
+std::string DotText(const TGeneratedMap& generated) {
+  std::string out =
+      "digraph map {\n  graph [root=\"t0\"];\n"
+      "  node [shape=box, style=\"rounded,filled\", fillcolor=\"#E3F2FD\", fontname=\"DejaVu Sans\", "
+      "fontsize=10];\n";
+  for (std::size_t i = 0; i < generated.topics.size(); ++i) {
+    out += "  t" + std::to_string(i) + " [label=\"";
+    for (const char c : generated.topics[i].text) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    out += "\"];\n";
+  }
+  for (std::size_t i = 0; i < generated.topics.size(); ++i)
+    if (const int parent = generated.topics[i].parent; parent >= 0)
+      out += "  t" + std::to_string(parent) + " -> t" + std::to_string(i) + ";\n";
+  out += "}\n";
+  return out;
+}
+
+void WriteAllFormats(const TGeneratedMap& generated, const std::filesystem::path& base, bool withXml, bool withDot) {
   auto write = [&](const std::string& extension, const std::string& text) {
     std::filesystem::path path = base;
     path += extension;
@@ -441,6 +461,7 @@ void WriteAllFormats(const TGeneratedMap& generated, const std::filesystem::path
   write(".mm", FreeMindText(generated));
   write(".opml", OpmlText(generated));
   write(".txt", TextOutline(generated));
+  if (withDot) write(".dot", DotText(generated));
 }
 
 }  // namespace mv::mapgen

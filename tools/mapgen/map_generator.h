@@ -58,8 +58,14 @@ std::string FreeMindText(const TGeneratedMap& generated);
 std::string OpmlText(const TGeneratedMap& generated);
 std::string TextOutline(const TGeneratedMap& generated);
 
+// The topic tree as a Graphviz graph (one boxed node per topic labelled with its text, one edge
+// from each parent to its child, the central theme as the root of a radial layout), so that
+// Graphviz can lay out and draw the same topics for comparison.
+std::string DotText(const TGeneratedMap& generated);
+
 // Writes <base>.mvnx, <base>.mm, <base>.opml and <base>.txt (and <base>.xml with the bare native
-// XML when `withXml`).
-void WriteAllFormats(const TGeneratedMap& generated, const std::filesystem::path& base, bool withXml);
+// XML when `withXml`, <base>.dot with the Graphviz tree when `withDot`).
+void WriteAllFormats(const TGeneratedMap& generated, const std::filesystem::path& base, bool withXml,
+                     bool withDot = false);
 
 }  // namespace mv::mapgen
