@@ -338,23 +338,50 @@ bool RecalculateAll(TMindMap& map) {
   };
   // Free texts are looked at only when one changed: most updates concern topics alone.
   const bool texts = map.FreeTextsChanged();
-  bool pending = texts;
-  TOutlineNumbering numbering;
-  for (const auto& topic : map.Topics()) {
-    if (texts) {
+  if (texts) {
+    for (const auto& topic : map.Topics()) {
       if (topic->AttachedCount() > 0) recalculateTexts(*topic);
       if (topic->ParentRelation().AttachedCount() > 0) recalculateTexts(topic->ParentRelation());
     }
-    // A box that is not shown is worked out when it is shown again (which reports a layout
-    // change once more): collapsing a branch of 35,000 topics need not size them all.
-    const std::uint8_t flags = topic->ChangeFlags();
-    if (flags == 0) continue;
-    pending = true;
-    if (topic->Visible() || flags != nckLayout || topic->LayoutState().Shape == 255)
-      RecalculateWith(*topic, numbering);
-    else
-      map.SetLayoutNeeded(true);  // not sized while hidden, but the branches around it change
   }
+  bool pending = texts;
+  TOutlineNumbering numbering;
+  // A box that is not shown is worked out when it is shown again: collapsing a branch of 35,000
+  // topics need not size them all. Such topics wait until the next layout, since only a layout
+  // (expanding, showing) can show them; until then an update does not look at them again.
+  std::vector<TMindMapNode*> queue;
+  queue.swap(map.MeasureQueue());
+  if (map.LayoutNeeded()) {
+    queue.insert(queue.end(), map.MeasureWaiting().begin(), map.MeasureWaiting().end());
+    map.MeasureWaiting().clear();
+  }
+  // Measuring may report changes of other topics; they are measured in the same update (a few
+  // rounds at most, so that a topic that keeps reporting cannot hold the update).
+  for (int round = 0; round < 4 && !queue.empty(); ++round) {
+    std::size_t i = 0;
+    try {
+      for (; i < queue.size(); ++i) {
+        TMindMapNode* topic = queue[i];
+        const std::uint8_t flags = topic->ChangeFlags();
+        if (flags == 0) continue;
+        if (topic->Visible() || flags != nckLayout || topic->LayoutState().Shape == 255) {
+          RecalculateWith(*topic, numbering);
+          pending = true;
+        } else {
+          map.SetLayoutNeeded(true);  // not sized while hidden, but the branches around it change
+          map.MeasureWaiting().push_back(topic);
+        }
+      }
+    } catch (...) {
+      // What was not reached stays queued for the next update.
+      map.MeasureQueue().insert(map.MeasureQueue().begin(), queue.begin() + static_cast<std::ptrdiff_t>(i),
+                                queue.end());
+      throw;
+    }
+    queue.clear();
+    queue.swap(map.MeasureQueue());
+  }
+  map.MeasureQueue().insert(map.MeasureQueue().end(), queue.begin(), queue.end());
   if (texts)
     for (const auto& link : map.CrossLinks())
       if (link->AttachedCount() > 0) recalculateTexts(*link);

@@ -92,6 +92,8 @@ void TMindMap::Clear() {
   for (auto* e : m_selection) e->SetSelectedFlag(false);
   m_selection.clear();
   m_changedTopics.clear();
+  m_measureQueue.clear();
+  m_measureWaiting.clear();
   m_layoutNeeded = false;
   m_layoutModesChanged = true;
   m_mainCentralTheme = nullptr;
@@ -228,6 +230,8 @@ void TMindMap::DeleteTopic(TMindMapNode* topic) {
     return true;
   });
   std::erase_if(m_changedTopics, [&](const TMindMapNode* t) { return doomed.count(t) > 0; });
+  std::erase_if(m_measureQueue, [&](const TMindMapNode* t) { return doomed.count(t) > 0; });
+  std::erase_if(m_measureWaiting, [&](const TMindMapNode* t) { return doomed.count(t) > 0; });
   if (doomed.count(m_mainCentralTheme)) m_mainCentralTheme = nullptr;
   std::erase_if(m_topics, [&](const auto& t) { return doomed.count(t.get()) > 0; });
   m_idIndexValid = false;
@@ -640,6 +644,7 @@ std::vector<TMindMapNode*> TMindMap::TakeChangedTopics() {
 
 void TMindMap::TopicChanged(TMindMapNode* topic) {
   m_changedTopics.push_back(topic);
+  m_measureQueue.push_back(topic);
   Changed(mcfElements);
 }
 

@@ -224,6 +224,11 @@ class TMindMap {
   void RemoveHierarchyListener(TCustomHierarchyListener* listener);
   // Topics that reported changes since the viewer last took them.
   std::vector<TMindMapNode*> TakeChangedTopics();
+  // The topics the update step has to measure: each topic whose change flags were set since the
+  // step last looked, and the topics it leaves waiting because they are not shown. Kept apart
+  // from the viewer's list so that an update does not walk every topic of the document.
+  std::vector<TMindMapNode*>& MeasureQueue() { return m_measureQueue; }
+  std::vector<TMindMapNode*>& MeasureWaiting() { return m_measureWaiting; }
   void TopicChanged(TMindMapNode* topic);
   void TopicNoteChanged(TMindMapNode* topic);
   void TopicTextChanged(TMindMapNode* topic);
@@ -321,6 +326,8 @@ class TMindMap {
   bool m_freeTextsChanged = false;
   int m_layoutSuspension = 0;
   std::vector<TMindMapNode*> m_changedTopics;
+  std::vector<TMindMapNode*> m_measureQueue;
+  std::vector<TMindMapNode*> m_measureWaiting;
 
   mutable std::unordered_map<int, TMindMapNode*> m_idIndex;
   mutable bool m_idIndexValid = false;
