@@ -342,6 +342,18 @@ void PaintArrowHead(cairo_t* cr, TArrowStyle kind, const TExitPoint& at, double 
   cairo_stroke(cr);
 }
 
+// Where an arrow sits at one end of the line and where it points. A chart connector ends in its
+// vertical runs, not along the straight path it is kept as.
+TExitPoint ArrowPlace(const TRelationPath& path, bool chart, const TFloatRect& box, bool atStart) {
+  if (!chart) return path.ExitPoint(box, atStart);
+  const auto& p = path.Points;
+  if (atStart) {
+    const TFloatPoint start = ChartStart(path);
+    return {start, Sub(start, path.TrunkPoint)};
+  }
+  return {p[3], Sub(p[3], TFloatPoint{p[3].x, p[0].y})};
+}
+
 // The box the arrow at a hidden target points at: its hidden-branch box, a little smaller.
 TFloatRect HiddenTargetBox(const TMindMapNode& topic) {
   const TFloatRect r = HiddenBranchRect(topic);
@@ -618,7 +630,7 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   // Tapered lines run from the parent end, LineWidth + 2 x Taper wide, to LineWidth at the child.
   const double startWidth = std::max(path.LineWidth + 2 * path.Taper, 0.0);
   const double endWidth = std::max(path.LineWidth, 0.0);
-  if (Has(poInteractive) && relation.Selected()) {
+  if (Interactive() && relation.Selected()) {
     const double wide = tapered ? std::max(startWidth, endWidth) : line.width;
     AddCenterline(cr, path, chart);
     SetSource(m_darkBackground ? kHaloColorDark : kHaloColor);
@@ -678,14 +690,14 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   const TArrowStyle targetArrow = style.TargetArrow();
   if (sourceArrow != asNone) {
     if (const TMindMapNode* source = relation.SourceNode())
-      PaintArrowHead(cr, sourceArrow, path.ExitPoint(source->GetBounds(), true), line.width / 3.0, line.color,
-                     line.alpha, m_background);
+      PaintArrowHead(cr, sourceArrow, ArrowPlace(path, chart, source->GetBounds(), true), line.width / 3.0,
+                     line.color, line.alpha, m_background);
   }
   if (targetArrow != asNone) {
     if (const TMindMapNode* target = relation.TargetNode()) {
       const TFloatRect box = target->Hidden() ? HiddenTargetBox(*target) : target->GetBounds();
-      PaintArrowHead(cr, targetArrow, path.ExitPoint(box, false), line.width / 3.0, line.color, line.alpha,
-                     m_background);
+      PaintArrowHead(cr, targetArrow, ArrowPlace(path, chart, box, false), line.width / 3.0, line.color,
+                     line.alpha, m_background);
     }
   }
 }
@@ -747,7 +759,7 @@ void TMindMapPainter::PaintGroupBorder(const TNodeGroup& group) {
   if (hasFill)
     for (const TMindMapNode* member : group.Members()) m_groupFills.emplace_back(member, fill);
 
-  if (Has(poInteractive) && group.Selected()) {
+  if (Interactive() && group.Selected()) {
     const TFloatRect r = Grown(state.Bounds, kGroupSelectionGap);
     cairo_new_path(cr);
     cairo_rectangle(cr, r.left, r.top, r.width, r.height);

@@ -266,7 +266,7 @@ TEST_F(LinePaintingTest, DefaultLineColorIsTheBorderColorOfTheTopicTheLineBelong
   }
 }
 
-TEST_F(LinePaintingTest, ChartConnectorsDropFromTheParentTurnAcrossAndDropToTheChild) {
+TEST_F(LinePaintingTest, ChartConnectorsDropFromTheParentTurnAcrossAndDropToTheChildWithTheirArrows) {
   TMindMapNode& root = Topic(nullptr, {0, 0});
   TLayoutOptions options;
   options.mode = lmTopDown;
@@ -276,6 +276,7 @@ TEST_F(LinePaintingTest, ChartConnectorsDropFromTheParentTurnAcrossAndDropToTheC
   for (TMindMapNode* child : root.Children()) {
     child->ParentRelation().Style().SetLineStyle(penSolidThick);
     child->ParentRelation().Style().SetColor(kLine);
+    child->ParentRelation().Style().SetTargetArrow(asFilledArrow);
   }
   map.UpdateLayout();
   const TRelationPath& path = left.ParentRelation().Path();
@@ -296,6 +297,9 @@ TEST_F(LinePaintingTest, ChartConnectorsDropFromTheParentTurnAcrossAndDropToTheC
   EXPECT_TRUE(IsColor(at({(trunk.x + end.x) / 2, trunk.y}), kLine, 2));   // across
   EXPECT_TRUE(IsColor(at({end.x, (trunk.y + end.y) / 2}), kLine, 2));     // down to the child
   EXPECT_EQ(at({(trunk.x + end.x) / 2, (trunk.y + end.y) / 2}).a, 0);      // never straight across
+  // The arrow comes down the last run: its head spreads to both sides of it alike.
+  EXPECT_TRUE(IsColor(at({end.x - 4, end.y - 6}), kLine, 2));
+  EXPECT_TRUE(IsColor(at({end.x + 4, end.y - 6}), kLine, 2));
 }
 
 // ---------------------------------------------------------------- hulls and group borders
