@@ -52,7 +52,13 @@ constexpr double kCloudPuffReach = kCloudPuffLength;
 // Samples of a tapered curve: one per this many pixels, within the bounds below.
 constexpr double kTaperSamplePixels = 6;
 constexpr int kMinTaperSteps = 4;
-constexpr int kMaxTaperSteps = 32;
+constexpr int kMaxTaperSteps = 64;
+// How exactly lengths along a line are worked out (map units): dashes must not creep while the
+// view moves, tapers only need to look even.
+constexpr double kDashLengthTolerance = 0.01;
+constexpr double kTaperLengthTolerance = 0.05;
+// A clip rectangle that holds every line.
+constexpr TFloatRect kEverywhere{-1e300, -1e300, 2e300, 2e300};
 
 struct TLinePaintParams {
   TRelationLineStyle type = penCable;
@@ -126,9 +132,102 @@ TFloatRect LineBox(const TRelationPath& path, bool chart) {
   return {left, top, right - left, bottom - top};
 }
 
-// Corner points c[0..n-1] (the current point is c[0]) joined by straight runs that turn in
-// quarter circles.
-void AddRoundedCorners(cairo_t* cr, const TFloatPoint* c, int n) {
+// One piece of a line: a cubic Bezier; straight pieces keep their control points on the chord.
+struct TCubic {
+  TFloatPoint p0, p1, p2, p3;
+  bool straight = false;
+};
+
+TFloatPoint Lerp(TFloatPoint a, TFloatPoint b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+TFloatPoint CubicAt(const TCubic& c, double t) {
+  const TFloatPoint a = Lerp(c.p0, c.p1, t);
+  const TFloatPoint b = Lerp(c.p1, c.p2, t);
+  const TFloatPoint d = Lerp(c.p2, c.p3, t);
+  const TFloatPoint ab = Lerp(a, b, t);
+  return Lerp(ab, Lerp(b, d, t), t);
+}
+
+void SplitCubic(const TCubic& c, TCubic& left, TCubic& right) {
+  const TFloatPoint a = Lerp(c.p0, c.p1, 0.5);
+  const TFloatPoint b = Lerp(c.p1, c.p2, 0.5);
+  const TFloatPoint d = Lerp(c.p2, c.p3, 0.5);
+  const TFloatPoint ab = Lerp(a, b, 0.5);
+  const TFloatPoint bd = Lerp(b, d, 0.5);
+  const TFloatPoint m = Lerp(ab, bd, 0.5);
+  left = {c.p0, a, ab, m, c.straight};
+  right = {m, bd, d, c.p3, c.straight};
+}
+
+double ControlLength(const TCubic& c) {
+  return Length(Sub(c.p1, c.p0)) + Length(Sub(c.p2, c.p1)) + Length(Sub(c.p3, c.p2));
+}
+
+TFloatRect ControlBox(const TCubic& c) {
+  const double left = std::min({c.p0.x, c.p1.x, c.p2.x, c.p3.x});
+  const double top = std::min({c.p0.y, c.p1.y, c.p2.y, c.p3.y});
+  return {left, top, std::max({c.p0.x, c.p1.x, c.p2.x, c.p3.x}) - left,
+          std::max({c.p0.y, c.p1.y, c.p2.y, c.p3.y}) - top};
+}
+
+bool Meets(const TFloatRect& a, const TFloatRect& b) {
+  return a.left <= b.Right() && a.Right() >= b.left && a.top <= b.Bottom() && a.Bottom() >= b.top;
+}
+
+// Arc length of a piece to within about `tolerance`: the mean of chord and control polygon,
+// halving the piece where the two still differ.
+double ArcLength(const TCubic& piece, double tolerance) {
+  if (piece.straight) return Length(Sub(piece.p3, piece.p0));
+  constexpr int kMaxDepth = 24;
+  struct TItem {
+    TCubic c;
+    int depth;
+  };
+  std::array<TItem, kMaxDepth + 2> stack{};
+  int top = 0;
+  stack[top++] = {piece, 0};
+  double total = 0;
+  while (top > 0) {
+    const TItem item = stack[--top];
+    const double chord = Length(Sub(item.c.p3, item.c.p0));
+    const double polygon = ControlLength(item.c);
+    if (polygon - chord <= tolerance || item.depth >= kMaxDepth) {
+      total += (chord + polygon) / 2;
+      continue;
+    }
+    SplitCubic(item.c, stack[top].c, stack[top + 1].c);
+    std::swap(stack[top].c, stack[top + 1].c);  // the first half is taken first
+    stack[top].depth = stack[top + 1].depth = item.depth + 1;
+    top += 2;
+  }
+  return total;
+}
+
+// The centre line of a relation as pieces in a fixed buffer (a repaint draws many lines): trunk,
+// the path by its kind, extension.
+struct TLinePieces {
+  static constexpr int kCapacity = 12;
+  std::array<TCubic, kCapacity> items{};
+  int count = 0;
+  TFloatPoint start;
+  TFloatPoint last;
+
+  void Start(TFloatPoint p) { start = last = p; }
+  void Line(TFloatPoint p) {
+    if (p == last || count == kCapacity) return;
+    items[static_cast<std::size_t>(count++)] = {last, Lerp(last, p, 1.0 / 3), Lerp(last, p, 2.0 / 3), p, true};
+    last = p;
+  }
+  void Curve(TFloatPoint c1, TFloatPoint c2, TFloatPoint p) {
+    if (count == kCapacity) return;
+    items[static_cast<std::size_t>(count++)] = {last, c1, c2, p, false};
+    last = p;
+  }
+};
+
+// Corner points c[0..n-1] (the line is at c[0]) joined by straight runs that turn in quarter
+// circles.
+void AddRoundedCorners(TLinePieces& out, const TFloatPoint* c, int n) {
   for (int i = 1; i + 1 < n; ++i) {
     const TFloatPoint v = c[i];
     const TFloatPoint toA = Sub(c[i - 1], v);
@@ -136,103 +235,179 @@ void AddRoundedCorners(cairo_t* cr, const TFloatPoint* c, int n) {
     const double la = Length(toA);
     const double lb = Length(toB);
     if (la <= 0 || lb <= 0) {
-      LineTo(cr, v);
+      out.Line(v);
       continue;
     }
     const double r = std::min({kLineCornerRadius, la / 2, lb / 2});
     const TFloatPoint da = Scale(toA, 1 / la);
     const TFloatPoint db = Scale(toB, 1 / lb);
     const double k = r * (1 - kKappa);
-    LineTo(cr, Add(v, Scale(da, r)));
-    CurveTo(cr, Add(v, Scale(da, k)), Add(v, Scale(db, k)), Add(v, Scale(db, r)));
+    out.Line(Add(v, Scale(da, r)));
+    out.Curve(Add(v, Scale(da, k)), Add(v, Scale(db, k)), Add(v, Scale(db, r)));
   }
-  LineTo(cr, c[n - 1]);
+  out.Line(c[n - 1]);
 }
 
-// The line as one open cairo path: trunk, the path by its kind, extension.
-void AddCenterline(cairo_t* cr, const TRelationPath& path, bool chart) {
+void BuildLinePieces(const TRelationPath& path, bool chart, TLinePieces& out) {
   const auto& p = path.Points;
   if (chart) {
-    MoveTo(cr, ChartStart(path));
-    LineTo(cr, p[0]);
-    LineTo(cr, {p[3].x, p[0].y});
-    LineTo(cr, p[3]);
+    out.Start(ChartStart(path));
+    out.Line(p[0]);
+    out.Line({p[3].x, p[0].y});
+    out.Line(p[3]);
   } else {
     if (path.HasTrunk) {
-      MoveTo(cr, path.TrunkPoint);
-      LineTo(cr, p[0]);
+      out.Start(path.TrunkPoint);
+      out.Line(p[0]);
     } else {
-      MoveTo(cr, p[0]);
+      out.Start(p[0]);
     }
     switch (path.Kind) {
       case TPathKind::Straight:
-        LineTo(cr, p[3]);
+        out.Line(p[3]);
         break;
       case TPathKind::Orthogonal:
       case TPathKind::RoundedOrthogonal: {
         std::array<TFloatPoint, 4> c{};
         const int n = path.Corners(c);
         if (path.Kind == TPathKind::RoundedOrthogonal) {
-          AddRoundedCorners(cr, c.data(), n);
+          AddRoundedCorners(out, c.data(), n);
         } else {
-          for (int i = 1; i < n; ++i) LineTo(cr, c[static_cast<std::size_t>(i)]);
+          for (int i = 1; i < n; ++i) out.Line(c[static_cast<std::size_t>(i)]);
         }
         break;
       }
       case TPathKind::Bezier:
       case TPathKind::CustomBezier:
-        CurveTo(cr, p[1], p[2], p[3]);
+        out.Curve(p[1], p[2], p[3]);
         break;
     }
   }
-  if (path.Extends) LineTo(cr, path.ExtensionPoint);
+  if (path.Extends) out.Line(path.ExtensionPoint);
 }
 
-// The centre line of a tapered line as a polyline, in a fixed buffer: a repaint draws many lines.
-struct TCenterPolyline {
-  std::array<TFloatPoint, kMaxTaperSteps + 8> points{};
-  int count = 0;
+void AddPiece(cairo_t* cr, const TCubic& c) {
+  if (c.straight)
+    LineTo(cr, c.p3);
+  else
+    CurveTo(cr, c.p1, c.p2, c.p3);
+}
 
-  void Add(TFloatPoint q) {
-    if (count > 0 && q == points[static_cast<std::size_t>(count - 1)]) return;
-    if (count < static_cast<int>(points.size())) points[static_cast<std::size_t>(count++)] = q;
+void AddPieces(cairo_t* cr, const TLinePieces& pieces) {
+  MoveTo(cr, pieces.start);
+  for (int i = 0; i < pieces.count; ++i) AddPiece(cr, pieces.items[static_cast<std::size_t>(i)]);
+}
+
+// Visits the parts of a line that meet `clip`, in order, as runs of connected pieces: long pieces
+// are halved until what is left of them is about as large as the clip rectangle, so that a line
+// across a huge map is not dashed or flattened beyond the screen. With `measure` the length of
+// the line up to each piece is counted (dashes and tapers need it). The visitor gets
+// BeginRun(point, length), Piece(piece, length at start, length at end), Hidden(piece, length at
+// start, length at end) and EndRun(); answers the length of the whole line.
+template <typename TVisitor>
+double WalkVisible(const TLinePieces& pieces, const TFloatRect& clip, double tolerance, bool measure,
+                   TVisitor& visitor) {
+  constexpr int kMaxDepth = 40;
+  const double size = std::max(clip.width, clip.height);
+  struct TItem {
+    TCubic c;
+    int depth;
+  };
+  std::array<TItem, kMaxDepth + 2> stack{};
+  double length = 0;
+  bool inRun = false;
+  for (int i = 0; i < pieces.count; ++i) {
+    int top = 0;
+    stack[top++] = {pieces.items[static_cast<std::size_t>(i)], 0};
+    while (top > 0) {
+      const TItem item = stack[--top];
+      const TFloatRect box = ControlBox(item.c);
+      const bool visible = Meets(box, clip);
+      if (visible && std::max(box.width, box.height) > size && item.depth < kMaxDepth) {
+        SplitCubic(item.c, stack[top + 1].c, stack[top].c);
+        stack[top].depth = stack[top + 1].depth = item.depth + 1;
+        top += 2;
+        continue;
+      }
+      const double end = measure ? length + ArcLength(item.c, tolerance) : length;
+      if (visible) {
+        if (!inRun) visitor.BeginRun(item.c.p0, length);
+        inRun = true;
+        visitor.Piece(item.c, length, end);
+      } else {
+        if (inRun) visitor.EndRun();
+        inRun = false;
+        visitor.Hidden(item.c, length, end);
+      }
+      length = end;
+    }
   }
-  TFloatPoint operator[](int i) const { return points[static_cast<std::size_t>(i)]; }
+  if (inRun) visitor.EndRun();
+  return length;
+}
+
+// Builds the visible runs into the current path (for strokes without dashes).
+struct TPathRuns {
+  cairo_t* cr;
+  void BeginRun(TFloatPoint p, double) { MoveTo(cr, p); }
+  void Piece(const TCubic& c, double, double) { AddPiece(cr, c); }
+  void Hidden(const TCubic&, double, double) {}
+  void EndRun() {}
 };
 
-void SampleCenterline(const TRelationPath& path, bool chart, double scale, TCenterPolyline& out) {
-  const auto& p = path.Points;
-  if (chart) {
-    out.Add(ChartStart(path));
-    out.Add(p[0]);
-    out.Add({p[3].x, p[0].y});
-    out.Add(p[3]);
-  } else {
-    if (path.HasTrunk) out.Add(path.TrunkPoint);
-    out.Add(p[0]);
-    switch (path.Kind) {
-      case TPathKind::Straight:
-        out.Add(p[3]);
-        break;
-      case TPathKind::Orthogonal:
-      case TPathKind::RoundedOrthogonal: {
-        std::array<TFloatPoint, 4> c{};
-        const int n = path.Corners(c);
-        for (int i = 1; i < n; ++i) out.Add(c[static_cast<std::size_t>(i)]);
-        break;
-      }
-      case TPathKind::Bezier:
-      case TPathKind::CustomBezier: {
-        const double hull = Length(Sub(p[1], p[0])) + Length(Sub(p[2], p[1])) + Length(Sub(p[3], p[2]));
-        const int steps =
-            std::clamp(static_cast<int>(std::ceil(hull * scale / kTaperSamplePixels)), kMinTaperSteps, kMaxTaperSteps);
-        for (int i = 1; i <= steps; ++i) out.Add(path.PointAt(static_cast<double>(i) / steps));
-        break;
+// Strokes each visible run on its own; `stroke`(length at the run's start) strokes the path.
+template <typename TStroke>
+struct TStrokeRuns {
+  cairo_t* cr;
+  const TStroke& stroke;
+  double start = 0;
+  void BeginRun(TFloatPoint p, double length) {
+    cairo_new_path(cr);
+    MoveTo(cr, p);
+    start = length;
+  }
+  void Piece(const TCubic& c, double, double) { AddPiece(cr, c); }
+  void Hidden(const TCubic&, double, double) {}
+  void EndRun() { stroke(start); }
+};
+
+// Samples of a tapered line with their length along it: dense where the line shows, only the
+// ends of hidden pieces elsewhere.
+struct TTaperSamples {
+  static constexpr int kCapacity = 512;
+  // Room kept for the ends of the pieces still to come once the buffer fills up.
+  static constexpr int kDenseLimit = kCapacity - 96;
+  std::array<TFloatPoint, kCapacity> points{};
+  std::array<double, kCapacity> lengths{};
+  int count = 0;
+  double scale = 1;
+
+  void Add(TFloatPoint p, double length) {
+    if (count > 0 && p == points[static_cast<std::size_t>(count - 1)]) return;
+    const std::size_t i = static_cast<std::size_t>(count < kCapacity ? count++ : kCapacity - 1);
+    points[i] = p;
+    lengths[i] = length;
+  }
+  void BeginRun(TFloatPoint p, double length) { Add(p, length); }
+  void Piece(const TCubic& c, double from, double to) {
+    Add(c.p0, from);
+    if (!c.straight && count < kDenseLimit) {
+      const int steps = std::clamp(static_cast<int>(std::ceil(ControlLength(c) * scale / kTaperSamplePixels)),
+                                   kMinTaperSteps, kMaxTaperSteps);
+      for (int i = 1; i < steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        Add(CubicAt(c, t), from + (to - from) * t);
       }
     }
+    Add(c.p3, to);
   }
-  if (path.Extends) out.Add(path.ExtensionPoint);
-}
+  void Hidden(const TCubic& c, double from, double to) {
+    Add(c.p0, from);
+    Add(c.p3, to);
+  }
+  void EndRun() {}
+  TFloatPoint operator[](int i) const { return points[static_cast<std::size_t>(i)]; }
+};
 
 TFloatPoint UnitNormal(TFloatPoint a, TFloatPoint b) {
   const TFloatPoint d = Sub(b, a);
@@ -240,18 +415,15 @@ TFloatPoint UnitNormal(TFloatPoint a, TFloatPoint b) {
   return l > 0 ? TFloatPoint{-d.y / l, d.x / l} : TFloatPoint{};
 }
 
-// The closed outline around the polyline whose half width runs evenly (by length) from startHalf
-// to endHalf; corners are mitred (at most twice the half width).
-void AddTaperedOutline(cairo_t* cr, const TCenterPolyline& line, double startHalf, double endHalf) {
+// The closed outline around the samples whose half width runs evenly along the line from
+// startHalf to endHalf; corners are mitred (at most twice the half width).
+void AddTaperedOutline(cairo_t* cr, const TTaperSamples& line, double total, double startHalf, double endHalf) {
   const int n = line.count;
   if (n < 2) return;
-  double total = 0;
-  for (int i = 1; i < n; ++i) total += Length(Sub(line[i], line[i - 1]));
-  std::array<TFloatPoint, kMaxTaperSteps + 8> offsets{};
-  double run = 0;
+  std::array<TFloatPoint, TTaperSamples::kCapacity> offsets{};
   for (int i = 0; i < n; ++i) {
-    if (i > 0) run += Length(Sub(line[i], line[i - 1]));
-    const double half = total > 0 ? startHalf + (endHalf - startHalf) * run / total : startHalf;
+    const double along = total > 0 ? line.lengths[static_cast<std::size_t>(i)] / total : 0;
+    const double half = startHalf + (endHalf - startHalf) * std::clamp(along, 0.0, 1.0);
     TFloatPoint normal;
     if (i == 0) {
       normal = UnitNormal(line[0], line[1]);
@@ -589,11 +761,13 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   const TRelationPath& path = relation.Path();
   const bool chart = IsChartConnector(path);
   const bool thumbnail = Has(poThumbnail);
+  // Room for the widest part of the line, its arrows and a selection halo.
+  const double wide = thumbnail ? kThumbnailLineWidth : std::max(path.LineWidth, path.LineWidth + 2 * path.Taper);
+  const double margin = wide / 2 + 15 * std::max(1.0, 1 + (wide / 3 - 1) / 4) + kHaloGrowth;
+  TFloatRect box;
   if (Has(poClipTest)) {
-    // Room for the widest part of the line, its arrows and a selection halo.
-    const double wide = thumbnail ? kThumbnailLineWidth : std::max(path.LineWidth, path.LineWidth + 2 * path.Taper);
-    const double arrowScale = std::max(1.0, 1 + (wide / 3 - 1) / 4);
-    if (!InPaintRect(Grown(LineBox(path, chart), wide / 2 + 15 * arrowScale + kHaloGrowth))) return;
+    box = LineBox(path, chart);
+    if (!InPaintRect(Grown(box, margin))) return;
   }
   if (IsLeftOut(relation)) return;
 
@@ -627,24 +801,32 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
 
   cairo_t* cr = m_cr;
   cairo_new_path(cr);
+  TLinePieces pieces;
+  BuildLinePieces(path, chart, pieces);
+  // A line far larger than the paint rectangle (across a huge map) is drawn only where it shows.
+  const bool clipped =
+      Has(poClipTest) && std::max(box.width, box.height) > std::max(m_paintRect.width, m_paintRect.height);
+  const TFloatRect clip = clipped ? Grown(m_paintRect, margin) : kEverywhere;
   // Tapered lines run from the parent end, LineWidth + 2 x Taper wide, to LineWidth at the child.
   const double startWidth = std::max(path.LineWidth + 2 * path.Taper, 0.0);
   const double endWidth = std::max(path.LineWidth, 0.0);
   if (Interactive() && relation.Selected()) {
-    const double wide = tapered ? std::max(startWidth, endWidth) : line.width;
-    AddCenterline(cr, path, chart);
+    TPathRuns runs{cr};
+    WalkVisible(pieces, clip, 0, false, runs);
     SetSource(m_darkBackground ? kHaloColorDark : kHaloColor);
-    cairo_set_line_width(cr, std::max(wide + kHaloGrowth, kHaloMinWidth));
+    cairo_set_line_width(cr, std::max((tapered ? std::max(startWidth, endWidth) : line.width) + kHaloGrowth,
+                                      kHaloMinWidth));
     cairo_stroke(cr);
   }
   SetColor(cr, line.color, line.alpha);
   if (tapered) {
     // The outline is filled and then stroked thinly with round joins, which rounds its ends; the
     // outline is inset by half that stroke so that the widths come out as asked.
-    TCenterPolyline centre;
-    SampleCenterline(path, chart, m_scale, centre);
+    TTaperSamples samples;
+    samples.scale = m_scale;
+    const double total = WalkVisible(pieces, clip, kTaperLengthTolerance, true, samples);
     const double stroke = std::min({1.0, startWidth, endWidth});
-    AddTaperedOutline(cr, centre, (startWidth - stroke) / 2, (endWidth - stroke) / 2);
+    AddTaperedOutline(cr, samples, total, (startWidth - stroke) / 2, (endWidth - stroke) / 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     if (stroke > 0) {
@@ -655,8 +837,6 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
       cairo_fill(cr);
     }
   } else {
-    AddCenterline(cr, path, chart);
-    cairo_set_line_width(cr, line.width);
     if (crossLink && !asHierarchy && (line.type == penSolidThick || line.type == penSolidThin))
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     double dash = 0;
@@ -666,22 +846,42 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
       dash = 3;
     else if (line.type == penDashedThin)
       dash = 2.2;
-    if (dash > 0) {
-      const double pattern[2] = {dash, dash};
-      cairo_set_dash(cr, pattern, 2, 0);
-    }
-    if (line.type == penDouble || line.type == penDashedDouble) {
+    const bool doubled = line.type == penDouble || line.type == penDashedDouble;
+    // Strokes the path built; dashes start `offset` into their pattern.
+    const auto strokeLine = [&](double offset) {
+      cairo_set_line_width(cr, line.width);
+      if (dash > 0) {
+        const double pattern[2] = {dash, dash};
+        cairo_set_dash(cr, pattern, 2, offset);
+      }
+      if (!doubled) {
+        cairo_stroke(cr);
+        return;
+      }
       // A white core on the line leaves a hollow double line.
       cairo_stroke_preserve(cr);
-      const bool dashed = line.type == penDashedDouble;
+      const bool dashedCore = line.type == penDashedDouble;
       cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_set_line_width(cr, (dashed ? 1.5 : 1.0) * line.width / 4.5);
-      if (dashed) {
+      cairo_set_line_width(cr, (dashedCore ? 1.5 : 1.0) * line.width / 4.5);
+      if (dashedCore) {
         const double pattern[2] = {3, 3};
-        cairo_set_dash(cr, pattern, 2, 0);
+        cairo_set_dash(cr, pattern, 2, offset);
       }
+      cairo_stroke(cr);
+      SetColor(cr, line.color, line.alpha);
+    };
+    if (!clipped) {
+      AddPieces(cr, pieces);
+      strokeLine(0);
+    } else if (dash == 0 && line.type != penDashedDouble) {
+      TPathRuns runs{cr};
+      WalkVisible(pieces, clip, 0, false, runs);
+      strokeLine(0);
+    } else {
+      // Each run is stroked on its own, its dashes where they would be on the whole line.
+      TStrokeRuns<decltype(strokeLine)> runs{cr, strokeLine};
+      WalkVisible(pieces, clip, kDashLengthTolerance, true, runs);
     }
-    cairo_stroke(cr);
   }
   ResetLineState(cr);
   if (thumbnail) return;

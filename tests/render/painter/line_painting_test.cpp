@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "layout/topic_measurement.h"
@@ -70,7 +71,7 @@ constexpr int kRow = 10;
 
 TEST_F(LinePaintingTest, DoubleLineOfWidthFourAndAHalfHasAWhiteCoreOneWide) {
   const TMindMapNode& child = Line(kFrom, kTo, penDouble, 4.5f);
-  LayOut(child, kFrom, kTo);
+  ASSERT_NO_FATAL_FAILURE(LayOut(child, kFrom, kTo));
   auto s = Surface(40, 21);
   PaintWhole(s.get(), {130, -10});
   const int x = 20;
@@ -87,7 +88,7 @@ TEST_F(LinePaintingTest, DoubleLineOfWidthFourAndAHalfHasAWhiteCoreOneWide) {
 TEST_F(LinePaintingTest, FilledCircleArrowOnALineNineWideHasRadiusSevenAndAHalf) {
   TMindMapNode& child = Line(kFrom, kTo, penSolidThick, 9);
   child.ParentRelation().Style().SetTargetArrow(asFilledCircle);
-  LayOut(child, kFrom, kTo);
+  ASSERT_NO_FATAL_FAILURE(LayOut(child, kFrom, kTo));
   // The arrow's tip sits where the line enters the child's box; the circle is centred 7 x 1.5
   // units before it.
   const TExitPoint tip = child.ParentRelation().Path().ExitPoint(child.GetBounds(), false);
@@ -107,7 +108,7 @@ TEST_F(LinePaintingTest, FilledCircleArrowOnALineNineWideHasRadiusSevenAndAHalf)
 
 TEST_F(LinePaintingTest, FastLinesAtHalfZoomDrawCablesAsOneTranslucentSolidLine) {
   const TMindMapNode& child = Line(kFrom, kTo, penCable);
-  LayOut(child, kFrom, kTo);
+  ASSERT_NO_FATAL_FAILURE(LayOut(child, kFrom, kTo));
   // Zoom 0.5: map y 0.5 is the middle of row 10 when the surface starts at map y -20.5.
   const auto alphas = [&](TPaintOptions options) {
     auto s = Surface(60, 21);
@@ -142,7 +143,7 @@ TEST_F(LinePaintingTest, PatternedLinesHaveGapsAndSolidOnesNone) {
     SCOPED_TRACE(ToPersistedName(c.type));
     map.Clear();
     const TMindMapNode& child = Line(kFrom, kTo, c.type, 2.5f);
-    LayOut(child, kFrom, kTo);
+    ASSERT_NO_FATAL_FAILURE(LayOut(child, kFrom, kTo));
     auto s = Surface(40, 21);
     PaintWhole(s.get(), {130, -10});
     int low = 255;
@@ -166,7 +167,7 @@ TEST_F(LinePaintingTest, TaperedLinesNarrowTowardsOneEnd) {
     SCOPED_TRACE(ToPersistedName(type));
     map.Clear();
     const TMindMapNode& child = Line(kFrom, kTo, type, 1);
-    LayOut(child, kFrom, kTo);
+    ASSERT_NO_FATAL_FAILURE(LayOut(child, kFrom, kTo));
     const TRelationPath& path = child.ParentRelation().Path();
     ASSERT_NE(path.Taper, 0);
     auto s = Surface(300, 21);
@@ -191,7 +192,7 @@ TEST_F(LinePaintingTest, ThumbnailsDrawEveryLineSolidFiveWideWithoutArrows) {
     map.Clear();
     TMindMapNode& child = Line(kFrom, kTo, type);
     child.ParentRelation().Style().SetTargetArrow(asFilledCircle);
-    LayOut(child, kFrom, kTo);
+    ASSERT_NO_FATAL_FAILURE(LayOut(child, kFrom, kTo));
     auto s = Surface(300, 21);
     PaintWhole(s.get(), {0, -10}, 1, poThumbnail);
     EXPECT_EQ(CoveredRows(s.get(), 150), 5);
@@ -227,6 +228,48 @@ TEST_F(LinePaintingTest, TheClipTestSkipsLinesOutsideThePaintRectangle) {
   EXPECT_EQ(PixelAt(clipped.get(), 20, rowOf(outside)).a, 0);
   auto whole = paint(0);
   EXPECT_TRUE(IsColor(PixelAt(whole.get(), 20, rowOf(outside)), kLine, 2));
+}
+
+TEST_F(LinePaintingTest, LinesFarLongerThanTheScreenShowTheSameWhereTheyAreSeen) {
+  // Only the visible part of such a line is drawn; its dashes and its taper must come out as if
+  // the whole line had been drawn.
+  const struct {
+    TRelationLineStyle type;
+    TPathStyle path;
+    int tolerance;  // a whole curve is flattened more coarsely than its visible part
+  } cases[] = {{penCable, psStraight, 16}, {penDashedDouble, psStraight, 16}, {penTapered, psStraight, 16},
+               {penSolidThick, psBezier, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(ToPersistedName(c.type)) + " " + std::string(ToPersistedName(c.path)));
+    map.Clear();
+    TMindMapNode& child = Line({0, 0}, {200000, 30000}, c.type);
+    child.ParentRelation().Style().SetPathStyle(c.path);
+    map.UpdateLayout();
+    const TFloatPoint seen = child.ParentRelation().Path().PointAt(0.4);
+    const TFloatPoint origin{std::floor(seen.x) - 20, std::floor(seen.y) - 20};
+    const auto paint = [&](TPaintOptions options) {
+      auto s = Surface(40, 40);
+      cairo_matrix_t m;
+      cairo_matrix_init_translate(&m, -origin.x, -origin.y);
+      const auto selection = TMindMapPaintSelection::WholeMap(map);
+      PaintMap(s.get(), m, TFloatRect{origin.x, origin.y, 40, 40}, options, selection, map);
+      return s;
+    };
+    auto part = paint(poClipTest);
+    auto whole = paint(0);
+    int drawn = 0;
+    int worst = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const TPixel a = PixelAt(part.get(), x, y);
+        const TPixel b = PixelAt(whole.get(), x, y);
+        drawn += a.a > 0 ? 1 : 0;
+        worst = std::max({worst, std::abs(a.a - b.a), a.a && b.a ? std::abs(a.r - b.r) : 0});
+      }
+    }
+    EXPECT_GT(drawn, 40);
+    EXPECT_LE(worst, c.tolerance);
+  }
 }
 
 TEST_F(LinePaintingTest, DefaultLineColorIsTheBorderColorOfTheTopicTheLineBelongsTo) {
