@@ -3,10 +3,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
+#include "layout/cloud_shape.h"
 #include "layout/map_hulls.h"
 #include "layout/topic_measurement.h"
-#include "layout/cloud_shape.h"
 #include "model/mind_map_node.h"
 #include "model/mind_map_relation.h"
 #include "model/node_group.h"
