@@ -80,6 +80,9 @@ struct TPaintDecorations {
 TColor DimColor(TColor color, bool darkBackground);
 // HLS luminance of a color, 0..1.
 double ColorLuminance(TColor color);
+// The dash of a stroke style for lines of the given width: "solid" is plain with butt caps, the
+// dashed styles have round caps and dashes of 1, 2 or 4 widths.
+void SetStrokeDash(cairo_t* cr, TStrokeStyle style, double width);
 
 class TMindMapPainter {
  public:
