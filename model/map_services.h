@@ -31,6 +31,10 @@ struct TMindMapServices {
   // Reflows a topic's text at a wrap width read from its document (greedy), once the loading frame
   // has given every topic its level.
   std::function<void(TMindMapNode&, int width)> applyWrapWidth;
+  // Makes the background pattern the map style names by one of the document's pictures, once a
+  // document has been read into the map and before unused pictures are dropped (the picture layer
+  // registers it).
+  std::function<void(TMindMap&)> adoptDocumentPattern;
   // Drops the pictures of the map's picture store that no element of the document names, once a
   // document has been read into the map (the picture layer registers it).
   std::function<void(TMindMap&)> purgeUnusedPictures;

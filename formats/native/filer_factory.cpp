@@ -151,6 +151,7 @@ void ReadDocumentText(TMindMap& map, std::string_view text, int format) {
     EndOfReading(map);
   }
   reader.reset();
+  if (MapServices().adoptDocumentPattern) MapServices().adoptDocumentPattern(map);
   // Pictures the storage put into the map's store that no element of the document names.
   if (MapServices().purgeUnusedPictures) MapServices().purgeUnusedPictures(map);
 }

@@ -10,6 +10,7 @@
 #include "base/update_scope.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
+#include "render/images/document_pattern.h"
 #include "render/images/icon_pictures.h"
 #include "render/images/picture_decoding.h"
 #include "render/images/stock_icons.h"
@@ -250,6 +251,7 @@ std::vector<std::string> CollectMapImageNames(const TMindMap& map) {
   }
   for (const auto& link : map.CrossLinks())
     for (int i = 0; i < link->AttachedCount(); ++i) link->AttachedElements(i).CollectImageNames(names);
+  if (std::string pattern = DocumentPatternPicture(map); !pattern.empty()) names.push_back(std::move(pattern));
   return names;
 }
 
@@ -258,6 +260,7 @@ void PurgeUnusedPictures(const TMindMap& map) {
 }
 
 void RegisterPictureServices() {
+  MapServices().adoptDocumentPattern = [](TMindMap& map) { AdoptDocumentPattern(map); };
   MapServices().purgeUnusedPictures = [](TMindMap& map) { PurgeUnusedPictures(map); };
 }
 

@@ -130,11 +130,13 @@ class TMapImageStoreBinding {
 TCustomImageStore& DocumentImageStore(const TMindMap* map);
 
 // Every picture name the map's elements use (topics' icons, embedded pictures, contact pictures,
-// free pictures of topics, parent relations and cross links), with repeats.
+// free pictures of topics, parent relations and cross links) and the picture of the map style's
+// custom background pattern, with repeats.
 std::vector<std::string> CollectMapImageNames(const TMindMap& map);
 // Drops the pictures of the map's store that no element names and nothing else holds.
 void PurgeUnusedPictures(const TMindMap& map);
-// Registers PurgeUnusedPictures as the map service that runs after a document was read.
+// Registers AdoptDocumentPattern and PurgeUnusedPictures as the map services that run after a
+// document was read.
 void RegisterPictureServices();
 
 }  // namespace mv

@@ -109,32 +109,6 @@ void AddDropRoundRect(cairo_t* cr, double x, double y, double w, double h, doubl
   cairo_close_path(cr);
 }
 
-// The dash of a stroke style at line width w; solid lines get butt caps, dashed ones round caps.
-void SetStrokeDash(cairo_t* cr, TStrokeStyle style, double w) {
-  double l = 0;
-  switch (style) {
-    case ssDashS:
-      l = w;
-      break;
-    case ssDashM:
-      l = 2 * w;
-      break;
-    case ssDashL:
-      l = 4 * w;
-      break;
-    case ssSolid:
-      break;
-  }
-  if (l <= 0) {
-    cairo_set_dash(cr, nullptr, 0, 0);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    return;
-  }
-  const double dash[2] = {l, w + l / 2};
-  cairo_set_dash(cr, dash, 2, 0);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-}
-
 void CheckMark(cairo_t* cr, double x, double y, TColor color) {
   cairo_new_path(cr);
   cairo_move_to(cr, x + 7.0 / 3, y + 23.0 / 3);

@@ -209,8 +209,12 @@ void ReadMindMapValues(const TXMLElement& element, TMindMapStyleBase& style) {
   const std::string_view pattern = a.GetString("background-pattern");
   if (SameText(pattern, "nil")) {
     style.SetBackgroundPattern(nullptr);
-  } else if (!pattern.empty() && pattern.front() != '#') {
-    // Custom patterns ("#" and a picture of the archive) come with the document's pictures.
+  } else if (!pattern.empty() && pattern.front() == '#') {
+    // A picture of the document, named after the "#": the picture layer makes the pattern once
+    // the pictures are in. Until then, and when it cannot, there is no pattern.
+    style.SetBackgroundPattern(nullptr);
+    style.SetWantedCustomPattern(std::string(pattern));
+  } else if (!pattern.empty()) {
     if (TPatternInfo* stock = FindPattern(pattern)) style.SetBackgroundPattern(stock);
   }
   if (auto c = ReadColor(element, "checkbox-color")) style.SetCheckboxColor(*c);
@@ -228,9 +232,12 @@ void WriteMindMapValues(const TMindMapStyleBase& style, TXMLElement& element) {
   if (f & msvBackgroundColor) WriteColor(element, "backgroundcolor", style.TMindMapStyleBase::GetBackgroundColor());
   if (f & msvBackgroundPattern) {
     const TBackgroundPattern* pattern = style.TMindMapStyleBase::GetBackgroundPattern();
-    if (!pattern)
+    if (!pattern && !style.WantedCustomPattern().empty())
+      // A document picture that was not there to make the pattern: the value stays for a later open.
+      a.AddString("background-pattern", style.WantedCustomPattern());
+    else if (!pattern)
       a.AddString("background-pattern", "nil");
-    else if (pattern->IsCustom())
+    else if (pattern->IsCustom() && !pattern->Name().starts_with('#'))
       a.AddString("background-pattern", "#" + std::string(pattern->Name()));
     else
       a.AddString("background-pattern", pattern->Name());

@@ -109,6 +109,7 @@ bool TMindMapStyleBase::IsNoteIndicatorColorAutomatic() const {
 
 void TMindMapStyleBase::StorePattern(TBackgroundPattern* value) {
   m_backgroundPattern = value;
+  m_wantedCustomPattern.clear();
   if (m_ownedPattern != nullptr && m_ownedPattern.get() != value) m_ownedPattern.reset();
 }
 
@@ -131,6 +132,7 @@ void TMindMapStyleBase::AdoptCustomPattern(std::unique_ptr<TBackgroundPattern> p
   std::unique_ptr<TBackgroundPattern> previous = std::move(m_ownedPattern);
   m_ownedPattern = std::move(pattern);
   m_backgroundPattern = m_ownedPattern.get();
+  m_wantedCustomPattern.clear();
   m_assignedValues |= msvBackgroundPattern;
   previous.reset();
   Changed();

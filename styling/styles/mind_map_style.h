@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "styling/styles/background_pattern.h"
 #include "styling/styles/element_style.h"
@@ -70,6 +71,11 @@ class TMindMapStyleBase : public TElementStyle {
   void SetBackgroundPattern(TBackgroundPattern* value);
   // Takes ownership of a custom pattern and uses it as the background pattern.
   void AdoptCustomPattern(std::unique_ptr<TBackgroundPattern> pattern);
+  // The "#name" value of a custom pattern that was read but not made yet: styles know no
+  // pictures, so the picture layer makes the pattern once the document's pictures are in. Empty
+  // when none waits; any later change of the pattern drops it.
+  const std::string& WantedCustomPattern() const { return m_wantedCustomPattern; }
+  void SetWantedCustomPattern(std::string value) { m_wantedCustomPattern = std::move(value); }
   void SetCheckboxColor(TColor value);
   void SetConnectionStyle(TConnectionStyle value);
   void SetNoteIndicatorColor(TColor value);
@@ -122,6 +128,7 @@ class TMindMapStyleBase : public TElementStyle {
   std::unique_ptr<TRelationStyleBase> m_relationStyle;
   TLeveledMindMapStyle* m_parentStyle = nullptr;
   std::unique_ptr<TTextStyle> m_textStyle;
+  std::string m_wantedCustomPattern;
 };
 
 // The map's own overrides: single sub-styles whose parents are the parent map style's.

@@ -22,5 +22,6 @@ int RunIcons(int argc, char** argv);
 int RunOutline(int argc, char** argv);
 int RunInfo(int argc, char** argv);
 int RunPack(int argc, char** argv);
+int RunRender(int argc, char** argv);
 
 }  // namespace mv::cli

@@ -39,17 +39,34 @@ class TErrorReport {
 
 }  // namespace
 
+namespace {
+
+void Read(const std::filesystem::path& path, TViewerMindMapStorage& storage, TMindMap& map) {
+  if (SameText(path.extension().string(), ".xml")) {
+    map.LoadFromText(ReadUtf8TextFile(path), path.string(), /*raiseErrors=*/true, ffNative);
+    return;
+  }
+  TErrorReport report(path.string());
+  storage.Load();
+  map.LoadFromText(storage.GetContent(), path.string(), /*raiseErrors=*/true, ffNative);
+}
+
+}  // namespace
+
 std::unique_ptr<TViewerMindMapStorage> OpenDocument(const std::filesystem::path& path, TMindMap& map) {
   InitializeEngine();
   auto storage = std::make_unique<TViewerMindMapStorage>(&Provider(), path);
-  if (SameText(path.extension().string(), ".xml")) {
-    map.LoadFromText(ReadUtf8TextFile(path), path.string(), /*raiseErrors=*/true, ffNative);
-    return storage;
-  }
-  TErrorReport report(path.string());
-  storage->Load();
-  map.LoadFromText(storage->GetContent(), path.string(), /*raiseErrors=*/true, ffNative);
+  Read(path, *storage, map);
   return storage;
+}
+
+TOpenedDocument OpenDocumentWithPictures(const std::filesystem::path& path, TMindMap& map) {
+  InitializeEngine();
+  TOpenedDocument document;
+  document.storage = std::make_unique<TViewerMindMapStorage>(&Provider(), path);
+  document.pictures = std::make_unique<TMapImageStoreBinding>(map, document.storage->Images());
+  Read(path, *document.storage, map);
+  return document;
 }
 
 }  // namespace mv::cli

@@ -56,8 +56,13 @@ TEST(StyleValues, ReadTheSameInDocumentsAndTheirSheets) {
          ASSERT_NE(FindPattern(".system.felt"), nullptr);
          EXPECT_EQ(m.TMindMapStyleBase::GetBackgroundPattern(), FindPattern(".system.felt"));
        }},
-      {"pictures of the document and unknown patterns stay unassigned", R"(background-pattern="#picture")", "", "", 0,
-       0, nullptr},
+      {"unknown patterns stay unassigned", R"(background-pattern=".system.nothing")", "", "", 0, 0, nullptr},
+      {"a picture of the document is no pattern until the pictures are in", R"(background-pattern="#picture")", "", "",
+       0, msvBackgroundPattern,
+       [](const TNodeStyle&, const TMindMapStyleBase& m) {
+         EXPECT_EQ(m.TMindMapStyleBase::GetBackgroundPattern(), nullptr);
+         EXPECT_EQ(m.WantedCustomPattern(), "#picture");
+       }},
       {"an unknown connection name lets the older attribute decide",
        R"(connection-style="sideways" natural-paths="True")", "", "", 0, msvConnectionStyle,
        [](const TNodeStyle&, const TMindMapStyleBase& m) { EXPECT_EQ(m.GetConnectionStyle(), cnsBaseline); }},

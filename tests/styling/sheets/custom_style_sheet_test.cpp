@@ -334,9 +334,11 @@ TEST(StyleElements, MindMapValuesWithOlderConnectionAndPatternNames) {
   EXPECT_EQ(b.GetConnectionStyle(), cnsCentered);
   EXPECT_TRUE(b.AssignedValues() & msvConnectionStyle);
   EXPECT_EQ(b.GetBackgroundPattern(), FindPattern(".system.felt"));
-  // An unknown connection name lets the older attribute decide; pictures of a document are not
-  // patterns of the catalogue.
-  EXPECT_EQ(c.AssignedValues(), msvConnectionStyle);
+  // An unknown connection name lets the older attribute decide; a picture of the document is no
+  // pattern of the catalogue: none until the picture layer makes it.
+  EXPECT_EQ(c.AssignedValues(), msvConnectionStyle | msvBackgroundPattern);
+  EXPECT_EQ(c.GetBackgroundPattern(), nullptr);
+  EXPECT_EQ(c.WantedCustomPattern(), "#picture");
   EXPECT_EQ(c.GetConnectionStyle(), cnsBaseline);
 
   TXMLDocument out;
@@ -344,6 +346,10 @@ TEST(StyleElements, MindMapValuesWithOlderConnectionAndPatternNames) {
   WriteMindMapValues(a, *e);
   EXPECT_EQ(TXMLFiler::ElementToText(*e, 0),
             "<mindmap connection-style=\"baseline\" natural-paths=\"True\" background-pattern=\"nil\"/>\r\n");
+  // The wanted picture is written back as it was read.
+  TXMLElement* f = out.AddElement("mindmap");
+  WriteMindMapValues(c, *f);
+  EXPECT_NE(TXMLFiler::ElementToText(*f, 0).find("background-pattern=\"#picture\""), std::string::npos);
 }
 
 }  // namespace
