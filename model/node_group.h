@@ -40,6 +40,8 @@ class TNodeGroup final : public TMindMapElement {
   const TGroupLayoutState& LayoutState() const { return m_layoutState; }
 
  private:
+  void MembersChanged();
+
   std::vector<TMindMapNode*> m_members;
   std::unique_ptr<TNodeGroupStyle> m_style;
   TGroupLayoutState m_layoutState;

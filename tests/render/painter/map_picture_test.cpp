@@ -144,12 +144,17 @@ TEST_F(MapPictureTest, ASmallPatternRepeatsFromTheTopLeftWithoutSeams) {
   map.Style().AdoptCustomPattern(std::make_unique<TCustomPattern>("#tile", std::move(gradient)));
   ASSERT_TRUE(map.Style().ShowsBackgroundPattern());
   const IImageSurface picture = RenderToBitmap(map, false);
-  // In the margin, one tile apart either way, and on both sides of a tile's edge.
-  for (const auto& [x, y] : {std::pair{3, 4}, std::pair{49, 7}, std::pair{0, 39}, std::pair{20, 25}}) {
+  // In the 30-pixel margin around the content, whole tiles apart either way, and on both sides of
+  // a tile's edge: along the top margin, and down the left one.
+  for (const auto& [x, y] : {std::pair{3, 4}, std::pair{49, 7}, std::pair{0, 29}, std::pair{20, 25}}) {
     const TColor expected = ColorAt(tile, x, y);
     EXPECT_EQ(ColorAt(picture.get(), x, y), expected) << x << "," << y;
     EXPECT_EQ(ColorAt(picture.get(), x + 50, y), expected) << x << "," << y;
-    EXPECT_EQ(ColorAt(picture.get(), x + 200, y + 120), expected) << x << "," << y;
+    EXPECT_EQ(ColorAt(picture.get(), x + 200, y), expected) << x << "," << y;
+    if (x < 30) {
+      EXPECT_EQ(ColorAt(picture.get(), x, y + 40), expected) << x << "," << y;
+      EXPECT_EQ(ColorAt(picture.get(), x, y + 120), expected) << x << "," << y;
+    }
   }
 
   // The same in an area that does not start at the surface's corner.

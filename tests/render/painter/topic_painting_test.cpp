@@ -69,7 +69,6 @@ TEST_F(TopicPaintTest, AnEmptyBorderlessTopicIsAThinPlaceholderBox) {
 }
 
 TEST_F(TopicPaintTest, ABorderlessTopicOverAFilledGroupTakesTheGroupColor) {
-  GTEST_SKIP() << "group borders are drawn by the line and group painter, which this branch does not have yet";
   MakeRoot("Topic", sbsNone, kRed, clDefault);
   root->PaletteFillColor = clWhite;  // equal to the background: the topic has no fill of its own
   TNodeGroup& group = map.AddGroup();
