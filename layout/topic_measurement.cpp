@@ -559,10 +559,9 @@ TFloatRect CollapseIndicatorRect(const TMindMapNode& topic) {
 }
 
 TFloatRect HiddenBranchRect(const TMindMapNode& topic) {
-  // The line from the parent ends 8 units beyond the near edge of the hidden topic's box.
-  const TFloatPoint loc = topic.GetPosition();
-  const double s = SideSign(topic);
-  return CenteredRect({loc.x - s * (topic.Size().x / 2 + 8), loc.y}, 16, 16);
+  // At the end of the line from the parent, which the layout lets end 8 units beyond the near
+  // edge of the hidden topic's box.
+  return CenteredRect(topic.ParentRelation().Path().Points[3], 16, 16);
 }
 
 TFloatRect FreeTextRect(const TMindMapText& text) {

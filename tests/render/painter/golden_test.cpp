@@ -1,6 +1,5 @@
-// Whole gallery documents painted as a copy of the whole map is painted (the document's
-// background color, then the map translated so that its bounds grown by 30 start at the
-// picture's corner, one pixel per map unit, no options), compared with the expected pictures in
+// Whole gallery documents as "Copy as Image" paints them (RenderToBitmap: the background as the
+// viewer shows it, the map's bounds grown by 30, one pixel per map unit, no options), compared with the expected pictures in
 // tests/data/golden within a tolerance for font antialiasing. A picture that differs is written
 // with its difference picture into the build folder. Expected pictures are made only on request:
 //   MV_UPDATE_GOLDEN=1 build/tests/render/painter/painter_tests --gtest_filter='Golden/*'
@@ -8,13 +7,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "render/draw/cairo_objects.h"
 #include "render/painter/map_painter.h"
+#include "render/painter/map_picture.h"
 #include "render/painter/paint_selection.h"
 #include "styling/styles/mind_map_style.h"
 #include "tests/render/painter/golden_image.h"
@@ -30,7 +30,6 @@ const fs::path kGalleryDir = fs::path(MV_TEST_DATA_DIR) / "gallery";
 const fs::path kGoldenDir = fs::path(MV_TEST_DATA_DIR) / "golden";
 const fs::path kOutputDir = MV_GOLDEN_OUTPUT_DIR;
 
-constexpr double kMargin = 30;
 
 bool UpdateRequested() {
   const char* value = std::getenv("MV_UPDATE_GOLDEN");
@@ -38,25 +37,10 @@ bool UpdateRequested() {
 }
 
 struct GoldenPicture : PaintTest, ::testing::WithParamInterface<const char*> {
-  // The picture of the whole map as a copy of it would be.
+  // The picture of the whole map as "Copy as Image" makes it.
   TSurfacePtr Render() {
-    const TMindMapPaintSelection selection = TMindMapPaintSelection::WholeMap(map);
-    const TFloatRect b = selection.Bounds();
-    const TFloatRect grown{b.left - kMargin, b.top - kMargin, b.width + 2 * kMargin, b.height + 2 * kMargin};
-    const int w = static_cast<int>(std::lround(grown.width));
-    const int h = static_cast<int>(std::lround(grown.height));
-    TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-    {
-      const ICairoContext cr = ICairoContext::Adopt(cairo_create(surface.get()));
-      const TColor background = map.Style().EffectiveBackgroundColor();
-      cairo_set_source_rgb(cr.get(), RedOf(background) / 255.0, GreenOf(background) / 255.0,
-                           BlueOf(background) / 255.0);
-      cairo_paint(cr.get());
-    }
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, -grown.left, -grown.top);
-    PaintMap(surface.get(), m, grown, 0, selection, map);
-    return surface;
+    IImageSurface picture = RenderToBitmap(map, false);
+    return TSurfacePtr(cairo_surface_reference(picture.get()));
   }
 };
 
