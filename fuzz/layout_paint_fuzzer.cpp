@@ -4,7 +4,8 @@
 // like a ZIP archive are opened as a ".mvnx" file through the storage (with its pictures), any
 // other bytes are read as the native XML text. The map is then painted three ways: whole and
 // scaled to fit into a small surface, as the viewer paints a view with its decorations (a hot
-// topic, dimming, thumbnail lines), and the first topic's branch.
+// topic, dimming, thumbnail lines), and the first topic's branch; last, its picture is made as
+// "Copy as Image" makes it, within a small maximum size.
 #include <unistd.h>
 
 #include <cairo.h>
@@ -23,6 +24,7 @@
 #include "formats/storage/mind_map_storage.h"
 #include "fuzz/map_checks.h"
 #include "render/painter/map_painter.h"
+#include "render/painter/map_picture.h"
 #include "text/core/text_files.h"
 
 namespace {
@@ -100,5 +102,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto branch = mv::TMindMapPaintSelection::Branches(map, {first});
   PaintInto(map, branch, branch.Bounds(), 48, 0, nullptr);
+
+  // The picture of the whole map as "Copy as Image" and the render command make it, within a
+  // small maximum: whatever the map's size, the bitmap stays inside it.
+  mv::TPictureLimits limits;
+  limits.MaxSide = 200;
+  limits.MaxPixels = 20000;
+  try {
+    const mv::IImageSurface picture = mv::RenderToBitmap(map, false, limits);
+    const int w = cairo_image_surface_get_width(picture.get());
+    const int h = cairo_image_surface_get_height(picture.get());
+    if (w > limits.MaxSide || h > limits.MaxSide || static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > limits.MaxPixels) __builtin_trap();
+  } catch (const mv::EOWToolsException& e) {
+    if (std::string_view(e.what()).empty()) __builtin_trap();
+  }
   return 0;
 }
