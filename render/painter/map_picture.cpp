@@ -40,7 +40,7 @@ void FitInto(TPictureGeometry& g, const TPictureLimits& limits) {
   const double width = g.Area.width * g.Scale;
   const double height = g.Area.height * g.Scale;
   if (g.Width <= maxSide && g.Height <= maxSide && double(g.Width) * g.Height <= maxPixels) return;
-  const double factor = std::min({maxSide / width, maxSide / height, std::sqrt(maxPixels / (width * height))});
+  const double factor = std::min({maxSide / width, maxSide / height, std::sqrt(maxPixels) / std::sqrt(width) / std::sqrt(height)});
   g.Scale *= factor;
   g.Reduced = true;
   g.Width = static_cast<int>(std::clamp(std::floor(g.Area.width * g.Scale), 1.0, maxSide));

@@ -58,6 +58,10 @@ constexpr int kMaxTaperSteps = 64;
 // view moves, tapers only need to look even.
 constexpr double kDashLengthTolerance = 0.01;
 constexpr double kTaperLengthTolerance = 0.05;
+constexpr double kRelativeLengthTolerance = 1e-6;
+// Widths beyond this are a damaged or hostile document: arcs of arrow heads this large take cairo
+// seconds to flatten. No map drawn by hand comes near it.
+constexpr double kMaxLineWidth = 1000;
 // A clip rectangle that holds every line.
 constexpr TFloatRect kEverywhere{-1e300, -1e300, 2e300, 2e300};
 
@@ -192,7 +196,10 @@ double ArcLength(const TCubic& piece, double tolerance) {
     const TItem item = stack[--top];
     const double chord = Length(Sub(item.c.p3, item.c.p0));
     const double polygon = ControlLength(item.c);
-    if (polygon - chord <= tolerance || item.depth >= kMaxDepth) {
+    // Relative to the length as well: on a line millions of units long, or at coordinates where
+    // doubles are coarse, an absolute tolerance is never met and the halving would run 2^24 times.
+    if (polygon - chord <= std::max(tolerance, polygon * kRelativeLengthTolerance) || !std::isfinite(polygon) ||
+        item.depth >= kMaxDepth) {
       total += (chord + polygon) / 2;
       continue;
     }
@@ -757,13 +764,19 @@ void SetStrokeDash(cairo_t* cr, TStrokeStyle style, double width) {
   cairo_set_dash(cr, pattern, 2, 0);
 }
 
+namespace {
+double BoundedWidth(double w) { return std::isfinite(w) ? std::clamp(w, 0.0, kMaxLineWidth) : 0.0; }
+}  // namespace
+
 void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   if (!relation.IsVisible()) return;
   const TRelationPath& path = relation.Path();
+  const double pathWidth = BoundedWidth(path.LineWidth);
+  const double taper = std::clamp<double>(path.Taper, -kMaxLineWidth, kMaxLineWidth);
   const bool chart = IsChartConnector(path);
   const bool thumbnail = Has(poThumbnail);
   // Room for the widest part of the line, its arrows and a selection halo.
-  const double wide = thumbnail ? kThumbnailLineWidth : std::max(path.LineWidth, path.LineWidth + 2 * path.Taper);
+  const double wide = thumbnail ? kThumbnailLineWidth : std::max(pathWidth, pathWidth + 2 * taper);
   const double margin = wide / 2 + 15 * std::max(1.0, 1 + (wide / 3 - 1) / 4) + kHaloGrowth;
   TFloatRect box;
   if (Has(poClipTest)) {
@@ -777,7 +790,7 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   const bool asHierarchy = crossLink && static_cast<const TCrossLink&>(relation).AsHierarchy();
   TLinePaintParams line;
   line.type = style.LineStyle();
-  line.width = line.type == penAutoTapered ? path.LineWidth : style.LineWidth();
+  line.width = BoundedWidth(line.type == penAutoTapered ? path.LineWidth : style.LineWidth());
   line.color = style.Color();
   if (line.color == clDefault) {
     // The line takes the border color of its child, or of a cross link's source when the link is
@@ -809,8 +822,8 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
       Has(poClipTest) && std::max(box.width, box.height) > std::max(m_paintRect.width, m_paintRect.height);
   const TFloatRect clip = clipped ? Grown(m_paintRect, margin) : kEverywhere;
   // Tapered lines run from the parent end, LineWidth + 2 x Taper wide, to LineWidth at the child.
-  const double startWidth = std::max(path.LineWidth + 2 * path.Taper, 0.0);
-  const double endWidth = std::max(path.LineWidth, 0.0);
+  const double startWidth = std::max(pathWidth + 2 * taper, 0.0);
+  const double endWidth = pathWidth;
   if (Interactive() && relation.Selected()) {
     TPathRuns runs{cr};
     WalkVisible(pieces, clip, 0, false, runs);

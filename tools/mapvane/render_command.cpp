@@ -4,7 +4,9 @@
 // selection marks.
 #include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,9 +151,14 @@ int RunRender(int argc, char** argv) {
     options.Limits = TPictureLimits{args.maxSize, kMaxPngPixels};
     const TPictureGeometry g = WriteMapPicture(map, selection, *format, args.out, options);
     if (g.Reduced) {
-      std::cerr << "mapvane render: the picture would be " << std::llround(g.Area.width * args.scale) << " x "
-                << std::llround(g.Area.height * args.scale)
-                << " pixels, more than " << args.maxSize << " a side or " << kMaxPngPixels
+      // Sides of damaged maps can be far beyond any integer: shown as numbers of any size.
+      const auto side = [](double v) {
+        std::ostringstream out;
+        out << std::setprecision(v < 1e15 ? 15 : 3) << std::round(v);
+        return out.str();
+      };
+      std::cerr << "mapvane render: the picture would be " << side(g.Area.width * args.scale) << " x "
+                << side(g.Area.height * args.scale) << " pixels, more than " << args.maxSize << " a side or " << kMaxPngPixels
                 << " pixels in all; drawn at scale " << g.Scale << " as " << g.Width << " x " << g.Height
                 << " pixels\n";
     }
