@@ -5,13 +5,14 @@
 #include <cstddef>
 #include <utility>
 
-#include "layout/cloud_shape.h"
 #include "layout/map_hulls.h"
 #include "layout/topic_measurement.h"
 #include "model/mind_map_node.h"
 #include "model/mind_map_relation.h"
 #include "model/node_group.h"
+#include "render/images/picture_painting.h"
 #include "render/painter/map_painter.h"
+#include "render/painter/shape_paths.h"
 #include "styling/styles/node_group_style.h"
 #include "styling/styles/relation_style.h"
 
@@ -666,27 +667,12 @@ void PaintHullOutline(cairo_t* cr, const TFloatPoints& points, bool cloud, bool 
   }
 }
 
-// Rounded rectangle, clockwise from the top of its left edge.
-void AddRoundRect(cairo_t* cr, const TFloatRect& r, double radius) {
-  const double rr = std::min({radius, r.width / 2, r.height / 2});
-  const double x = r.left;
-  const double y = r.top;
-  const double w = r.width;
-  const double h = r.height;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + rr, y + rr, rr, -kPi, -kPi / 2);
-  cairo_arc(cr, x + w - rr, y + rr, rr, -kPi / 2, 0);
-  cairo_arc(cr, x + w - rr, y + h - rr, rr, 0, kPi / 2);
-  cairo_arc(cr, x + rr, y + h - rr, rr, kPi / 2, kPi);
-  cairo_close_path(cr);
-}
-
 void AddGroupShape(cairo_t* cr, TGroupBorderStyle shape, const TFloatRect& r) {
   const double cx = r.left + r.width / 2;
   const double cy = r.top + r.height / 2;
   switch (shape) {
     case gbsRoundRect:
-      AddRoundRect(cr, r, kGroupCornerRadius);
+      AddRoundedRectangle(cr, r.left, r.top, r.width, r.height, kGroupCornerRadius);
       break;
     case gbsDiamond:
       cairo_move_to(cr, r.left, cy);
@@ -695,23 +681,12 @@ void AddGroupShape(cairo_t* cr, TGroupBorderStyle shape, const TFloatRect& r) {
       cairo_line_to(cr, cx, r.Bottom());
       cairo_close_path(cr);
       break;
-    case gbsCloud: {
-      const TCloudPoints& c = CloudShapePoints();
-      const auto at = [&](std::size_t i) { return TFloatPoint{cx + r.width * c[i].x, cy + r.height * c[i].y}; };
-      MoveTo(cr, at(0));
-      for (std::size_t i = 1; i + 2 < c.size(); i += 3) CurveTo(cr, at(i), at(i + 1), at(i + 2));
-      cairo_close_path(cr);
+    case gbsCloud:
+      AddCloudPath(cr, r);
       break;
-    }
     case gbsEllipse:
     case gbsCircle:
-      cairo_save(cr);
-      cairo_translate(cr, cx, cy);
-      cairo_scale(cr, r.width / 2, r.height / 2);
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-      cairo_close_path(cr);
-      cairo_restore(cr);
+      AddEllipsePath(cr, r);
       break;
     case gbsRectangle:
     case gbsHull:

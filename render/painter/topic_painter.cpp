@@ -6,13 +6,13 @@
 #include <numbers>
 
 #include "base/derived_color.h"
-#include "layout/cloud_shape.h"
 #include "layout/topic_measurement.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "render/images/icon_pictures.h"
 #include "render/images/picture_painting.h"
 #include "render/painter/map_painter.h"
+#include "render/painter/shape_paths.h"
 #include "styling/manager/style_manager.h"
 #include "styling/styles/mind_map_style.h"
 #include "styling/styles/node_style.h"
@@ -55,33 +55,19 @@ int ColorDistance(TColor a, TColor b) {
 // White on dark colors, dark gray on light ones.
 TColor MarkOn(TColor fill) { return ColorLuminance(fill) < 0.75 ? clWhite : kDarkGray; }
 
+// Bytes in the longest line of a text whose lines end in "\r" (at least 1).
+std::size_t LongestLine(std::string_view text) {
+  std::size_t longest = 1;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\r', start);
+    longest = std::max(longest, (end == std::string_view::npos ? text.size() : end) - start);
+    if (end == std::string_view::npos) return longest;
+    start = end + 1;
+  }
+}
+
 bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
-void AddEllipse(cairo_t* cr, double x, double y, double w, double h) {
-  if (w <= 0 || h <= 0) return;
-  cairo_save(cr);
-  cairo_translate(cr, x + w / 2, y + h / 2);
-  cairo_scale(cr, w / 2, h / 2);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_close_path(cr);
-  cairo_restore(cr);
-}
-
-void AddCloud(cairo_t* cr, double x, double y, double w, double h) {
-  const TCloudPoints& p = CloudShapePoints();
-  const double cx = x + w / 2;
-  const double cy = y + h / 2;
-  const auto at = [&](std::size_t i) { return TFloatPoint{cx + w * p[i].x, cy + h * p[i].y}; };
-  const TFloatPoint start = at(0);
-  cairo_move_to(cr, start.x, start.y);
-  for (std::size_t i = 1; i + 2 < p.size(); i += 3) {
-    const TFloatPoint c1 = at(i), c2 = at(i + 1), end = at(i + 2);
-    cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
-  }
-  cairo_close_path(cr);
 }
 
 void AddPolygon(cairo_t* cr, std::initializer_list<TFloatPoint> points) {
@@ -280,7 +266,7 @@ bool TMindMapPainter::PaintTopicShape(const TMindMapNode& topic, bool hotPass) {
       break;
     case sbsEllipse:
     case sbsCircle:
-      AddEllipse(cr, x, y, rw, rh);
+      AddEllipsePath(cr, TFloatRect{x, y, rw, rh});
       break;
     case sbsRectangle:
       AddRoundedRectangle(cr, x, y, rw, rh, 1);
@@ -289,7 +275,7 @@ bool TMindMapPainter::PaintTopicShape(const TMindMapNode& topic, bool hotPass) {
       AddPolygon(cr, {{x, y + rh / 2}, {x + rw / 2, y}, {x + rw, y + rh / 2}, {x + rw / 2, y + rh}});
       break;
     case sbsCloud:
-      AddCloud(cr, x, y, rw, rh);
+      AddCloudPath(cr, TFloatRect{x, y, rw, rh});
       cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       break;
@@ -543,13 +529,7 @@ void TMindMapPainter::PaintTextLines(std::string_view text, const TFloatRect& re
   if (font.FontSize() * m_scale < (Has(poThumbnail) ? kMinThumbnailTextPixels : kMinTextPixels)) {
     // Too small to read: one bar per line, as long as the line is in proportion to the longest,
     // so that no text is measured for what nobody can read.
-    std::size_t longest = 1;
-    for (std::size_t start = 0;;) {
-      const std::size_t end = text.find('\r', start);
-      longest = std::max(longest, (end == std::string_view::npos ? text.size() : end) - start);
-      if (end == std::string_view::npos) break;
-      start = end + 1;
-    }
+    const std::size_t longest = LongestLine(text);
     cairo_new_path(cr);
     double top = rect.top;
     for (std::size_t start = 0;; top += lineHeight) {
@@ -618,13 +598,7 @@ void TMindMapPainter::PaintLineSlice(std::string_view line, const TFloatRect& re
   // the part of a long line that can lie in the paint rectangle is laid out. Its place in the
   // line is estimated from the line's share of the text's width, as the layout estimated the
   // width of such texts.
-  std::size_t longest = 1;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find('\r', start);
-    longest = std::max(longest, (end == std::string_view::npos ? text.size() : end) - start);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  const std::size_t longest = LongestLine(text);
   const double w = rect.width * static_cast<double>(line.size()) / static_cast<double>(longest);
   if (w <= 0) return;
   const double x0 = alignment == saLeft    ? rect.left
