@@ -426,12 +426,16 @@ TFloatPoint UnitNormal(TFloatPoint a, TFloatPoint b) {
 
 // The closed outline around the samples whose half width runs evenly along the line from
 // startHalf to endHalf; corners are mitred (at most twice the half width).
-void AddTaperedOutline(cairo_t* cr, const TTaperSamples& line, double total, double startHalf, double endHalf) {
+// The first `flat` units of the line (a trunk shared with the siblings) keep the start width; the
+// rest narrows evenly, so that siblings along one trunk draw it as one even band.
+void AddTaperedOutline(cairo_t* cr, const TTaperSamples& line, double total, double flat, double startHalf,
+                       double endHalf) {
   const int n = line.count;
   if (n < 2) return;
+  flat = std::clamp(flat, 0.0, total);
   std::array<TFloatPoint, TTaperSamples::kCapacity> offsets{};
   for (int i = 0; i < n; ++i) {
-    const double along = total > 0 ? line.lengths[static_cast<std::size_t>(i)] / total : 0;
+    const double along = total > flat ? (line.lengths[static_cast<std::size_t>(i)] - flat) / (total - flat) : 0;
     const double half = startHalf + (endHalf - startHalf) * std::clamp(along, 0.0, 1.0);
     TFloatPoint normal;
     if (i == 0) {
@@ -815,7 +819,12 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
     samples.scale = m_scale;
     const double total = WalkVisible(pieces, clip, kTaperLengthTolerance, true, samples);
     const double stroke = std::min({1.0, startWidth, endWidth});
-    AddTaperedOutline(cr, samples, total, (startWidth - stroke) / 2, (endWidth - stroke) / 2);
+    double flat = 0;
+    if (chart)
+      flat = Length(Sub(path.Points[0], ChartStart(path))) + std::abs(path.Points[3].x - path.Points[0].x);
+    else if (path.HasTrunk)
+      flat = Length(Sub(path.Points[0], path.TrunkPoint));
+    AddTaperedOutline(cr, samples, total, flat, (startWidth - stroke) / 2, (endWidth - stroke) / 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     if (stroke > 0) {
