@@ -10,8 +10,8 @@
 # the median wall times (mapvane / twopi). Both sides are limited to MAX_SIZE pixels on the longer
 # side of a PNG (default 8192; Graphviz by its size attribute at 96 dots per inch).
 #   bash bench/render_vs_twopi.sh [SIZES...]      (default: 10000 100000)
-# Graphviz (and GNU time) are installed with apt-get when missing: they serve this benchmark only,
-# so scripts/install-deps.sh does not install them. Builds in $MV_BUILD_DIR (default build/).
+# Graphviz and GNU time are installed when missing by scripts/install-bench-deps.sh: they serve the
+# benchmarks only, so scripts/install-deps.sh does not install them. Builds in $MV_BUILD_DIR (default build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${MV_BUILD_DIR:-build}
@@ -20,17 +20,7 @@ max_size=${MAX_SIZE:-8192}
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000)
 
-missing=()
-command -v twopi >/dev/null || missing+=(graphviz)
-[ -x /usr/bin/time ] || missing+=(time)
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "Installing for this benchmark: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-bench-deps.sh
 
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${MV_BUILD_TYPE:-RelWithDebInfo} >/dev/null
