@@ -4,11 +4,14 @@
 // zoom 1 around its first topic. Every case runs once (they are large); the counters give the
 // phases in milliseconds and the process's peak resident memory. Run one case per process for
 // clean memory figures: hostile_bench --benchmark_filter=BM_Hostile/radial
+// With MV_HOSTILE_WRITE=FOLDER the cases are written there as native XML files instead.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,11 +115,18 @@ void Paint(TMindMap& map, const TFloatRect& area, double scale, TPaintOptions op
   cairo_surface_destroy(surface);
 }
 
-void RunCase(benchmark::State& state, const std::function<std::string()>& make) {
+void RunCase(benchmark::State& state, const std::string& name, const std::function<std::string()>& make) {
   InitializeEngine();
   for (auto _ : state) {
     state.PauseTiming();
     const std::string xml = make();
+    if (const char* folder = std::getenv("MV_HOSTILE_WRITE")) {
+      // The document as a file, for timing the command line's render on it (bench/hostile_render.sh).
+      std::ofstream(std::string(folder) + "/" + name + ".xml", std::ios::binary) << xml;
+      state.ResumeTiming();
+      state.SkipWithError("written, not run");
+      continue;
+    }
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     TMindMap map;
@@ -155,13 +165,18 @@ void Register() {
       {"text_10MB", [] { return LongText(10u << 20); }},
   };
   for (const auto& [name, make] : cases)
-    benchmark::RegisterBenchmark(("BM_Hostile/" + name).c_str(), [make](benchmark::State& s) { RunCase(s, make); })
+    benchmark::RegisterBenchmark(("BM_Hostile/" + name).c_str(), [name, make](benchmark::State& s) { RunCase(s, name, make); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+  // MV_CHAIN_DEPTH sets a shorter chain for a first look at how the time grows.
+  const char* depthText = std::getenv("MV_CHAIN_DEPTH");
+  const int depth = depthText ? std::max(2, std::atoi(depthText)) : 1000000;
   for (const char* mode :
        {"free", "strict-horizontal", "strict-vertical", "list", "top-down", "h-linear", "radial", "matrix"}) {
     benchmark::RegisterBenchmark((std::string("BM_Hostile/chain_1M_") + mode).c_str(),
-                                 [mode](benchmark::State& s) { RunCase(s, [mode] { return Chain(mode, 1000000); }); })
+                                 [mode, depth](benchmark::State& s) {
+                                   RunCase(s, std::string("chain_1M_") + mode, [mode, depth] { return Chain(mode, depth); });
+                                 })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }

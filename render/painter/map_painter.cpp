@@ -17,6 +17,9 @@ namespace mv {
 namespace {
 
 constexpr double kDarkLuminance = 0.35;
+// A pass with more topics than this in its paint rectangle leaves out those that later ones
+// cover, and one that has drawn more lines than this leaves out lines that add no pixel.
+constexpr std::size_t kCrowdedTopics = 1000;
 
 double RoundHls(double v) { return std::nearbyint(v); }
 
@@ -48,6 +51,7 @@ TMindMapPainter::TMindMapPainter(cairo_t* cr, const cairo_matrix_t& matrix, cons
       m_paintRect(paintRect),
       m_options(options) {
   cairo_transform(m_cr, &matrix);
+  cairo_get_matrix(m_cr, &m_device);
   m_scale = std::hypot(matrix.xx, matrix.yx);
   m_layout = pango_cairo_create_layout(m_cr);
   pango_layout_set_alignment(m_layout, PANGO_ALIGN_CENTER);
@@ -90,6 +94,7 @@ bool TMindMapPainter::Paint() {
     m_index->Update(m_map);
   }
   CollectTopics();
+  HideCoveredTopics();
   PaintHulls();
   PaintGroupBorders();
   PaintRelations();
@@ -116,6 +121,38 @@ void TMindMapPainter::CollectTopics() {
     if (topic->Collapsed()) continue;
     const auto& children = topic->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+void TMindMapPainter::HideCoveredTopics() {
+  m_hiddenTopics.assign(m_topics.size(), false);
+  if (m_topics.size() <= kCrowdedTopics) return;
+  // Backwards: what is drawn later covers what was drawn before. Topics of a pixel or less leave
+  // one mark each in a grid, so that at a far zoom one pixel is drawn once.
+  const TMindMapNode* hot = Interactive() ? m_decorations->HotTopic : nullptr;
+  TTopicOcclusion covers;
+  TLineCoverage dots;
+  dots.Start(ToDevice(m_paintRect));
+  for (std::size_t i = m_topics.size(); i-- > 0;) {
+    const TMindMapNode& topic = *m_topics[i];
+    if (&topic == hot || IsLeftOut(topic) || !InPaintRect(topic.GetBounds())) continue;
+    const TTopicOutline outline = TopicOutline(topic);
+    const TRoundedBox drawn = OutlineBox(topic, outline, false);
+    const double size = std::max(drawn.core.width, drawn.core.height) + 2 * drawn.radius;
+    if (size <= 1.5) {
+      const TFloatPoint centre{drawn.core.left + drawn.core.width / 2, drawn.core.top + drawn.core.height / 2};
+      m_hiddenTopics[i] = !dots.Cover(&centre, 1, size, 0);
+      continue;
+    }
+    // Whatever a topic draws outside its outline (the collapse indicator, attached texts and
+    // pictures) keeps it.
+    const bool drawsOutside = (topic.Collapsed() && topic.HasChildren()) || topic.AttachedCount() > 0;
+    if (!drawsOutside && covers.Hidden(drawn)) {
+      m_hiddenTopics[i] = true;
+      continue;
+    }
+    const bool opaque = topic.Visible() && !(topic.EmbeddedImage() && topic.Text().empty() && !topic.HasDate());
+    if (opaque) covers.AddCover(OutlineBox(topic, outline, true));
   }
 }
 
@@ -153,8 +190,9 @@ void TMindMapPainter::PaintRelations() {
 void TMindMapPainter::PaintTopics() {
   const TMindMapNode* hot = Interactive() ? m_decorations->HotTopic : nullptr;
   const bool showHidden = Interactive() && m_decorations->ShowHiddenTopics;
-  for (const TMindMapNode* topic : m_topics) {
-    if (topic == hot || !(topic->Visible() || showHidden)) continue;
+  for (std::size_t i = 0; i < m_topics.size(); ++i) {
+    const TMindMapNode* topic = m_topics[i];
+    if (topic == hot || m_hiddenTopics[i] || !(topic->Visible() || showHidden)) continue;
     PaintTopic(*topic, false);
   }
   if (hot && m_selection.Contains(*hot) && (hot->Visible() || showHidden)) {

@@ -15,6 +15,7 @@
 
 #include "base/types.h"
 #include "render/draw/pango_objects.h"
+#include "render/painter/paint_coverage.h"
 #include "render/painter/paint_index.h"
 #include "render/painter/paint_selection.h"
 #include "styling/manager/mind_node_style_data.h"
@@ -111,6 +112,8 @@ class TMindMapPainter {
   // The topics the pass draws, in document order, not below collapsed topics: from the index
   // when there is one, else the painted branches whole.
   void CollectTopics();
+  // In a view crowded with topics, marks those that topics drawn after them cover wholly.
+  void HideCoveredTopics();
   bool Has(TPaintOptions option) const { return (m_options & option) != 0; }
   bool Interactive() const { return Has(poInteractive) && m_decorations != nullptr; }
   bool IsDimmed(const TMindMapElement& element) const;
@@ -127,6 +130,18 @@ class TMindMapPainter {
   void PaintTopic(const TMindMapNode& topic, bool hotPass);
   // False when the shape was not drawn (clip test), and the rest of the topic is skipped.
   bool PaintTopicShape(const TMindMapNode& topic, bool hotPass);
+  // The border shape of a topic, its stroke width and the rectangle it is drawn in (map units).
+  struct TTopicOutline {
+    int shape = 0;  // TNodeBorderStyle
+    double width = 0;
+    TFloatRect rect;
+    bool placeholder = false;
+  };
+  TTopicOutline TopicOutline(const TMindMapNode& topic) const;
+  // The outline as a rounded box in device units: all it draws (cover false), or what it surely
+  // covers with its fill (cover true).
+  TRoundedBox OutlineBox(const TMindMapNode& topic, const TTopicOutline& outline, bool cover) const;
+  TFloatRect ToDevice(const TFloatRect& r) const;
   void PaintTopicDecorations(const TMindMapNode& topic);
   void PaintTextLines(const TMindMapNode& topic);
   void PaintCollapseIndicator(const TMindMapNode& topic);
@@ -167,6 +182,13 @@ class TMindMapPainter {
   std::vector<std::pair<const TMindMapNode*, TColor>> m_groupFills;
   TPaintIndex* m_index = nullptr;
   std::vector<const TMindMapNode*> m_topics;
+  // Per entry of m_topics: covered by topics drawn after it (crowded views only).
+  std::vector<bool> m_hiddenTopics;
+  // Map units to device units.
+  cairo_matrix_t m_device{};
+  // Lines drawn so far; past a crowd of them, lines that add no pixel are left out.
+  std::size_t m_linesDrawn = 0;
+  TLineCoverage m_lineCoverage;
   // Topic drawing: the assigned fonts of this pass, and the underline / strike-out attribute lists
   // (index: underline 1 + strike-out 2, made on first use).
   struct TAssignedFont {

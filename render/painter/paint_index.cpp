@@ -139,19 +139,39 @@ void TPaintIndex::Update(TMindMap& map) {
 
 void TPaintIndex::Query(const TFloatRect& r, std::vector<const TMindMapNode*>& out) const {
   out.clear();
-  std::vector<std::uint32_t> hits(m_everywhere);
   TSpan s{};
-  if (CellSpan(r, s)) {
+  const bool placed = CellSpan(r, s);
+  std::size_t entries = m_everywhere.size();
+  if (placed)
     for (int y = s.top; y <= s.bottom; ++y)
-      for (int x = s.left; x <= s.right; ++x) {
-        const std::size_t c = static_cast<std::size_t>(y) * m_columns + x;
-        hits.insert(hits.end(), m_items.begin() + m_cellStart[c], m_items.begin() + m_cellStart[c + 1]);
-      }
+      entries += m_cellStart[static_cast<std::size_t>(y) * m_columns + s.right + 1] -
+                 m_cellStart[static_cast<std::size_t>(y) * m_columns + s.left];
+  const auto forEachEntry = [&](const auto& take) {
+    for (std::uint32_t i : m_everywhere) take(i);
+    if (!placed) return;
+    for (int y = s.top; y <= s.bottom; ++y) {
+      // The cells of a row lie next to each other in the one array.
+      const std::size_t first = static_cast<std::size_t>(y) * m_columns + s.left;
+      const std::size_t last = static_cast<std::size_t>(y) * m_columns + s.right;
+      for (std::size_t k = m_cellStart[first]; k < m_cellStart[last + 1]; ++k) take(m_items[k]);
+    }
+  };
+  if (entries * 8 < m_topics.size()) {
+    // A view of a part of the map: sort the few entries found.
+    std::vector<std::uint32_t> hits;
+    hits.reserve(entries);
+    forEachEntry([&](std::uint32_t i) { hits.push_back(i); });
+    std::sort(hits.begin(), hits.end());
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    out.reserve(hits.size());
+    for (std::uint32_t i : hits) out.push_back(m_topics[i]);
+    return;
   }
-  std::sort(hits.begin(), hits.end());
-  hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-  out.reserve(hits.size());
-  for (std::uint32_t i : hits) out.push_back(m_topics[i]);
+  // Most of the map: mark the topics found and take them in order.
+  std::vector<bool> found(m_topics.size(), false);
+  forEachEntry([&](std::uint32_t i) { found[i] = true; });
+  for (std::size_t i = 0; i < m_topics.size(); ++i)
+    if (found[i]) out.push_back(m_topics[i]);
 }
 
 }  // namespace mv

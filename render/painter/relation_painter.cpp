@@ -30,6 +30,8 @@ constexpr double kFastLineAlpha = 0.5;
 constexpr double kLineCornerRadius = 10;
 // An organisation-chart connector drops this far below its parent before it turns across.
 constexpr double kChartDrop = 15;
+// A pass that has drawn this many lines starts leaving out the lines that add no pixel.
+constexpr std::size_t kCrowdedLines = 1000;
 constexpr TColor kHaloColor = RGBColor(0xC8, 0xDC, 0xEF);
 constexpr TColor kHaloColorDark = RGBColor(0x40, 0x50, 0x60);
 constexpr double kHaloGrowth = 6;
@@ -378,6 +380,46 @@ struct TStrokeRuns {
   void Piece(const TCubic& c, double, double) { AddPiece(cr, c); }
   void Hidden(const TCubic&, double, double) {}
   void EndRun() { stroke(start); }
+};
+
+// The visible runs of a line as device polylines, marked in the coverage of a crowded pass;
+// `shows` tells whether any of them ran where no line as wide had run.
+struct TCoveredRuns {
+  TLineCoverage& coverage;
+  const cairo_matrix_t& device;
+  double scale;
+  double width;
+  bool shows = false;
+  static constexpr int kCapacity = 66;
+  std::array<TFloatPoint, kCapacity> points{};
+  int count = 0;
+
+  void Add(TFloatPoint p) {
+    cairo_matrix_transform_point(&device, &p.x, &p.y);
+    if (count == kCapacity) Flush(true);
+    points[static_cast<std::size_t>(count++)] = p;
+  }
+  // Covers the points gathered; a run that goes on starts again at its last point.
+  void Flush(bool goesOn) {
+    if (count > 0) shows |= coverage.Cover(points.data(), static_cast<std::size_t>(count), width, 1);
+    if (goesOn && count > 0) {
+      points[0] = points[static_cast<std::size_t>(count - 1)];
+      count = 1;
+    } else {
+      count = 0;
+    }
+  }
+  void BeginRun(TFloatPoint p, double) { Add(p); }
+  void Piece(const TCubic& c, double, double) {
+    if (!c.straight) {
+      // A few device pixels a step: the grid has pixel cells, and the line's width covers more.
+      const int steps = std::clamp(static_cast<int>(std::ceil(ControlLength(c) * scale / 4)), 1, 64);
+      for (int i = 1; i < steps; ++i) Add(CubicAt(c, static_cast<double>(i) / steps));
+    }
+    Add(c.p3);
+  }
+  void Hidden(const TCubic&, double, double) {}
+  void EndRun() { Flush(false); }
 };
 
 // Samples of a tapered line with their length along it: dense where the line shows, only the
@@ -803,7 +845,15 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   // Tapered lines run from the parent end, LineWidth + 2 x Taper wide, to LineWidth at the child.
   const double startWidth = std::max(pathWidth + 2 * taper, 0.0);
   const double endWidth = pathWidth;
-  if (Interactive() && relation.Selected()) {
+  const bool selected = Interactive() && relation.Selected();
+  if (++m_linesDrawn == kCrowdedLines) m_lineCoverage.Start(ToDevice(m_paintRect));
+  if (m_lineCoverage.Ready() && !selected) {
+    // A crowded pass: a line whose every pixel lines at least as wide have drawn is left out.
+    TCoveredRuns runs{m_lineCoverage, m_device, m_scale, (tapered ? std::min(startWidth, endWidth) : line.width) * m_scale};
+    WalkVisible(pieces, clip, 0, false, runs);
+    if (!runs.shows) return;
+  }
+  if (selected) {
     TPathRuns runs{cr};
     WalkVisible(pieces, clip, 0, false, runs);
     SetSource(m_darkBackground ? kHaloColorDark : kHaloColor);

@@ -213,15 +213,12 @@ void TMindMapPainter::PaintTopic(const TMindMapNode& topic, bool hotPass) {
   if (topic.AttachedCount() > 0) PaintAttached(topic);
 }
 
-bool TMindMapPainter::PaintTopicShape(const TMindMapNode& topic, bool hotPass) {
+TMindMapPainter::TTopicOutline TMindMapPainter::TopicOutline(const TMindMapNode& topic) const {
   const TFloatRect bounds = topic.GetBounds();
-  if (!InPaintRect(bounds)) return false;
   const TTopicLayoutState& s = topic.LayoutState();
-  const TNodeStyle& style = topic.Style();
-  const auto shape = s.Shape <= sbsNone ? static_cast<TNodeBorderStyle>(s.Shape) : style.BorderStyle();
+  const auto shape = s.Shape <= sbsNone ? static_cast<TNodeBorderStyle>(s.Shape) : topic.Style().BorderStyle();
   const bool interactive = Interactive();
   const bool drawnHidden = !topic.Visible();
-  const bool dimmed = IsDimmed(topic);
 
   // Width.
   double w = 0;
@@ -242,8 +239,91 @@ bool TMindMapPainter::PaintTopicShape(const TMindMapNode& topic, bool hotPass) {
   const double inset = shape == sbsNone ? w / 2 : 5 - w / 2;
   const double ix = std::min(inset, bounds.width / 2);
   const double iy = std::min(inset, bounds.height / 2);
-  double x = bounds.left + ix, y = bounds.top + iy;
-  double rw = bounds.width - 2 * ix, rh = bounds.height - 2 * iy;
+  return {shape, w, {bounds.left + ix, bounds.top + iy, bounds.width - 2 * ix, bounds.height - 2 * iy}, placeholder};
+}
+
+TFloatRect TMindMapPainter::ToDevice(const TFloatRect& r) const {
+  double x0 = r.left, y0 = r.top, x1 = r.Right(), y1 = r.Bottom();
+  cairo_matrix_transform_point(&m_device, &x0, &y0);
+  cairo_matrix_transform_point(&m_device, &x1, &y1);
+  return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
+TRoundedBox TMindMapPainter::OutlineBox(const TMindMapNode& topic, const TTopicOutline& outline, bool cover) const {
+  const TFloatRect& r = outline.rect;
+  const auto shrunk = [&](double dx, double dy) {
+    dx = std::clamp(dx, 0.0, r.width / 2);
+    dy = std::clamp(dy, 0.0, r.height / 2);
+    return TFloatRect{r.left + dx, r.top + dy, r.width - 2 * dx, r.height - 2 * dy};
+  };
+  // Rounded rectangles as they are; the other shapes cover the rectangle inside them and draw
+  // within their whole rectangle.
+  double radius = -1;
+  switch (static_cast<TNodeBorderStyle>(outline.shape)) {
+    case sbsRoundRect:
+      radius = 7;
+      break;
+    case sbsHalfRound:
+      radius = std::min(r.height / 2, topic.LayoutState().HalfRoundRadius);
+      break;
+    case sbsDropRoundRect:
+      radius = cover ? 7 : 0;  // one square corner
+      break;
+    case sbsRectangle:
+      radius = 1;
+      break;
+    case sbsNone:
+      radius = outline.placeholder ? 2 : 0;
+      break;
+    default:
+      break;
+  }
+  TRoundedBox box;
+  if (radius >= 0) {
+    radius = std::clamp(radius, 0.0, std::min(r.width, r.height) / 2);
+    // A cover counts its border when that is drawn solid over the fill.
+    const bool solidBorder = outline.width > 0 && topic.Visible() && topic.EffectiveStrokeColor() != clNone &&
+                             (outline.shape != sbsNone || outline.placeholder) &&
+                             (outline.shape == sbsNone || topic.Style().StrokeStyle() == ssSolid);
+    box = {shrunk(radius, radius), radius + (!cover || solidBorder ? outline.width / 2 : 0)};
+  } else if (!cover) {
+    box = {r, outline.width / 2};
+    box.core = shrunk(-box.radius, -box.radius);
+    box.radius = 0;
+  } else {
+    const double a = std::clamp(topic.LayoutState().ArrowLength, 0.0, r.width / 2);
+    switch (static_cast<TNodeBorderStyle>(outline.shape)) {
+      case sbsEllipse:
+      case sbsCircle:
+        box.core = shrunk(r.width * (1 - std::numbers::sqrt2 / 2) / 2, r.height * (1 - std::numbers::sqrt2 / 2) / 2);
+        break;
+      case sbsRightArrow:
+      case sbsLeftArrow:
+      case sbsParallelogram:
+        box.core = shrunk(a, 0);
+        break;
+      default:  // diamond, cloud
+        box.core = shrunk(r.width / 4, r.height / 4);
+        break;
+    }
+  }
+  box.core = ToDevice(box.core);
+  box.radius *= m_scale;
+  return box;
+}
+
+bool TMindMapPainter::PaintTopicShape(const TMindMapNode& topic, bool hotPass) {
+  if (!InPaintRect(topic.GetBounds())) return false;
+  const TTopicLayoutState& s = topic.LayoutState();
+  const TNodeStyle& style = topic.Style();
+  const TTopicOutline outline = TopicOutline(topic);
+  const auto shape = static_cast<TNodeBorderStyle>(outline.shape);
+  const double w = outline.width;
+  const bool placeholder = outline.placeholder;
+  const bool interactive = Interactive();
+  const bool drawnHidden = !topic.Visible();
+  const bool dimmed = IsDimmed(topic);
+  double x = outline.rect.left, y = outline.rect.top, rw = outline.rect.width, rh = outline.rect.height;
   if (hotPass) {
     x -= 5;
     y -= 5;
