@@ -19,7 +19,7 @@ for doc in "$folder"/*.xml; do
     /usr/bin/time -f '%e %M' -o "$folder/time" timeout "${MV_RENDER_TIMEOUT:-600}" \
       "$build/tools/mapvane/mapvane" render "$doc" -o "$out" >/dev/null 2>"$folder/err"
     status=$?
-    read -r wall kib <"$folder/time" || true
+    read -r wall kib < <(tail -n 1 "$folder/time") || true
     said=$(tr '\n' ' ' <"$folder/err" | cut -c1-80)
     size=$([ -f "$out" ] && stat -c %s "$out" || echo 0)
     printf '| %s | %s | %s | %s | %s | %s bytes; %s |\n' "$name" "$kind" "$status" "$wall" "$((${kib:-0} / 1024))" "$size" "$said"

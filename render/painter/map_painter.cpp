@@ -17,9 +17,6 @@ namespace mv {
 namespace {
 
 constexpr double kDarkLuminance = 0.35;
-// A pass with more topics than this in its paint rectangle leaves out those that later ones
-// cover, and one that has drawn more lines than this leaves out lines that add no pixel.
-constexpr std::size_t kCrowdedTopics = 1000;
 
 double RoundHls(double v) { return std::nearbyint(v); }
 

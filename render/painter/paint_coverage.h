@@ -12,6 +12,17 @@
 
 namespace mv {
 
+// A pass that has drawn this many lines starts leaving out the lines that add no pixel, and one
+// with more topics than this in its paint rectangle leaves out the topics that later ones cover.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Fuzzed documents are small: they crowd the pass early so that these paths are fuzzed too.
+inline constexpr std::size_t kCrowdedLines = 4;
+inline constexpr std::size_t kCrowdedTopics = 4;
+#else
+inline constexpr std::size_t kCrowdedLines = 1000;
+inline constexpr std::size_t kCrowdedTopics = 1000;
+#endif
+
 // A grid over the device rectangle of a pass: per cell, the widest line whose centre ran through
 // it. A line adds pixels when its centre runs through a cell where no line at least as wide ran.
 class TLineCoverage {

@@ -30,8 +30,6 @@ constexpr double kFastLineAlpha = 0.5;
 constexpr double kLineCornerRadius = 10;
 // An organisation-chart connector drops this far below its parent before it turns across.
 constexpr double kChartDrop = 15;
-// A pass that has drawn this many lines starts leaving out the lines that add no pixel.
-constexpr std::size_t kCrowdedLines = 1000;
 constexpr TColor kHaloColor = RGBColor(0xC8, 0xDC, 0xEF);
 constexpr TColor kHaloColorDark = RGBColor(0x40, 0x50, 0x60);
 constexpr double kHaloGrowth = 6;
