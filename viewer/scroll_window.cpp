@@ -1,0 +1,84 @@
+#include "viewer/scroll_window.h"
+
+#include "base/rounding.h"
+
+namespace mv {
+
+void TInfiniteScrollWindow::SetClientSize(int width, int height) {
+  width = width < 0 ? 0 : width;
+  height = height < 0 ? 0 : height;
+  if (width == m_width && height == m_height) return;
+  m_width = width;
+  m_height = height;
+  InvalidateBuffer();
+  ClientSizeChanged();
+}
+
+void TInfiniteScrollWindow::SetOrigin(TIntPoint p) {
+  if (p == m_origin) return;
+  const TIntPoint allowed = ConstrainOrigin(p);
+  if (allowed == m_origin) return;
+  m_origin = allowed;
+  RequestRepaint();
+}
+
+void TInfiniteScrollWindow::ScrollLines(TScrollAxis axis, TScrollCode code, int position) {
+  const bool horizontal = axis == TScrollAxis::Horizontal;
+  int value = horizontal ? m_origin.x : m_origin.y;
+  switch (code) {
+    case TScrollCode::LineBack: value -= m_smallChange; break;
+    case TScrollCode::LineForward: value += m_smallChange; break;
+    case TScrollCode::PageBack: value -= m_largeChange; break;
+    case TScrollCode::PageForward: value += m_largeChange; break;
+    case TScrollCode::ThumbPosition:
+    case TScrollCode::ThumbTrack: value = position; break;
+    default: return;
+  }
+  SetOrigin(horizontal ? TIntPoint{value, m_origin.y} : TIntPoint{m_origin.x, value});
+}
+
+void TInfiniteScrollWindow::InvalidateBuffer() {
+  m_stale = true;
+  RequestRepaint();
+}
+
+void TMindMapScroller::SetActive(bool value) {
+  if (m_active == value) return;
+  m_active = value;
+  if (OnActiveChange) OnActiveChange(value);
+}
+
+void TMindMapScroller::Start(TIntPoint position, bool consumed) {
+  Cancel();
+  m_start = position;
+  m_startX = static_cast<double>(m_window.Origin().x) + position.x;
+  m_startY = static_cast<double>(m_window.Origin().y) + position.y;
+  m_consumed = consumed;
+  SetActive(true);
+}
+
+bool TMindMapScroller::Move(TIntPoint position) {
+  if (!m_active) return false;
+  if (!m_moved) {
+    const long long dx = position.x - m_start.x;
+    const long long dy = position.y - m_start.y;
+    if (dx * dx + dy * dy < 25) return true;
+  }
+  m_moved = true;
+  m_window.SetOrigin({static_cast<int>(RoundHalfEven(m_startX - position.x)),
+                      static_cast<int>(RoundHalfEven(m_startY - position.y))});
+  return true;
+}
+
+bool TMindMapScroller::End() {
+  const bool outcome = m_consumed ? m_active : m_moved;
+  Cancel();
+  return outcome;
+}
+
+void TMindMapScroller::Cancel() {
+  m_moved = false;
+  SetActive(false);
+}
+
+}  // namespace mv
