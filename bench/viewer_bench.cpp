@@ -132,9 +132,13 @@ class TFloor {
   explicit TFloor(mv::TMindMapViewer& viewer)
       : m_viewer(viewer),
         m_surface(mv::ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kViewWidth, kViewHeight))) {}
+  // The topics the view meets, found outside the timed part as paint_bench does.
+  void Collect() {
+    m_topics = TopicsIn(m_viewer.Document(), m_viewer.VisibleMapRect());
+    m_visible = m_topics.size();
+  }
   void Paint() {
-    const std::vector<const mv::TMindMapNode*> topics = TopicsIn(m_viewer.Document(), m_viewer.VisibleMapRect());
-    m_visible = topics.size();
+    const std::vector<const mv::TMindMapNode*>& topics = m_topics;
     cairo_matrix_t matrix;
     cairo_matrix_init_translate(&matrix, -m_viewer.Origin().x, -m_viewer.Origin().y);
     cairo_matrix_scale(&matrix, m_viewer.Scale(), m_viewer.Scale());
@@ -166,6 +170,7 @@ class TFloor {
  private:
   mv::TMindMapViewer& m_viewer;
   mv::ICairoSurface m_surface;
+  std::vector<const mv::TMindMapNode*> m_topics;
   std::size_t m_visible = 0;
 };
 
@@ -183,6 +188,9 @@ void RunBesideFloor(benchmark::State& state, mv::TMindMapViewer& viewer, Step st
       stepSeconds += ThreadCpuSeconds() - t0;
     };
     auto runFloor = [&] {
+      state.PauseTiming();
+      floor.Collect();
+      state.ResumeTiming();
       const double t0 = ThreadCpuSeconds();
       floor.Paint();
       floorSeconds += ThreadCpuSeconds() - t0;

@@ -15,7 +15,13 @@ namespace mv {
 
 namespace {
 
-int RoundToInt(double v) { return static_cast<int>(RoundHalfEven(v)); }
+// Pixel values that feed the origin: rounded halves to even and kept within int, so that a
+// document with far-away or broken coordinates cannot overflow the origin.
+int RoundToInt(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double kLimit = 1e9;
+  return static_cast<int>(RoundHalfEven(std::clamp(v, -kLimit, kLimit)));
+}
 
 TFloatPoint Centre(const TFloatRect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
 
@@ -60,6 +66,7 @@ void TMindMapViewer::DocumentLoaded() {
   m_hover = {};
   m_boundsValid = false;
   m_index = TPaintIndex();
+  m_hitIndex = TViewerHitIndex();
   ScrollStateChanged();
   CenterMap();
   EnsureSelectionVisible();
@@ -302,7 +309,7 @@ void TMindMapViewer::MouseDown(const TMouseEvent& e) {
   }
   m_document->UpdateLayout();
   const TFloatPoint mapPoint = ClientToMap({static_cast<double>(e.position.x), static_cast<double>(e.position.y)});
-  const TViewerHit hit = HitTestMap(*m_document, mapPoint, m_readOnly);
+  const TViewerHit hit = m_hitIndex.HitTest(*m_document, mapPoint, m_readOnly);
   switch (hit.kind) {
     case THitKind::Element: {
       TMindMapElement* element = hit.element;
@@ -416,8 +423,9 @@ void TMindMapViewer::UpdateHover(TIntPoint position) {
   THoverInfo hover;
   const TMindMapNode* hot = nullptr;
   if (m_document->Loaded()) {
+    m_document->UpdateLayout();
     const TFloatPoint p = ClientToMap({static_cast<double>(position.x), static_cast<double>(position.y)});
-    const TViewerHit hit = HitTestMap(*m_document, p, m_readOnly, false);
+    const TViewerHit hit = m_hitIndex.HitTest(*m_document, p, m_readOnly, false);
     if (hit.kind == THitKind::Element) {
       hover = HoverInfo(hit.element, hit.zone);
       if (hit.element->ElementKind() == TElementKind::Topic) hot = static_cast<const TMindMapNode*>(hit.element);

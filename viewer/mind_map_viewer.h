@@ -205,6 +205,7 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   bool m_lastRefreshWasShift = false;
   std::uint64_t m_paintedStamp = 0;
   TPaintIndex m_index;
+  TViewerHitIndex m_hitIndex;
   std::uint64_t m_boundsStamp = 0;
   bool m_boundsValid = false;
   TFloatRect m_allBounds;

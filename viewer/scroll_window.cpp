@@ -1,5 +1,7 @@
 #include "viewer/scroll_window.h"
 
+#include <algorithm>
+
 #include "base/rounding.h"
 
 namespace mv {
@@ -24,7 +26,7 @@ void TInfiniteScrollWindow::SetOrigin(TIntPoint p) {
 
 void TInfiniteScrollWindow::ScrollLines(TScrollAxis axis, TScrollCode code, int position) {
   const bool horizontal = axis == TScrollAxis::Horizontal;
-  int value = horizontal ? m_origin.x : m_origin.y;
+  long long value = horizontal ? m_origin.x : m_origin.y;
   switch (code) {
     case TScrollCode::LineBack: value -= m_smallChange; break;
     case TScrollCode::LineForward: value += m_smallChange; break;
@@ -34,7 +36,8 @@ void TInfiniteScrollWindow::ScrollLines(TScrollAxis axis, TScrollCode code, int 
     case TScrollCode::ThumbTrack: value = position; break;
     default: return;
   }
-  SetOrigin(horizontal ? TIntPoint{value, m_origin.y} : TIntPoint{m_origin.x, value});
+  const int v = TIntPoint::Saturate(value);
+  SetOrigin(horizontal ? TIntPoint{v, m_origin.y} : TIntPoint{m_origin.x, v});
 }
 
 void TInfiniteScrollWindow::InvalidateBuffer() {
@@ -60,13 +63,15 @@ void TMindMapScroller::Start(TIntPoint position, bool consumed) {
 bool TMindMapScroller::Move(TIntPoint position) {
   if (!m_active) return false;
   if (!m_moved) {
-    const long long dx = position.x - m_start.x;
-    const long long dy = position.y - m_start.y;
+    const long long dx = static_cast<long long>(position.x) - m_start.x;
+    const long long dy = static_cast<long long>(position.y) - m_start.y;
     if (dx * dx + dy * dy < 25) return true;
   }
   m_moved = true;
-  m_window.SetOrigin({static_cast<int>(RoundHalfEven(m_startX - position.x)),
-                      static_cast<int>(RoundHalfEven(m_startY - position.y))});
+  auto toInt = [](double v) {
+    return static_cast<int>(RoundHalfEven(std::clamp(v, -1e9, 1e9)));
+  };
+  m_window.SetOrigin({toInt(m_startX - position.x), toInt(m_startY - position.y)});
   return true;
 }
 

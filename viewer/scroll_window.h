@@ -4,8 +4,10 @@
 // where the origin may go. Client pixel (cx, cy) shows drawing-space pixel (Origin.x + cx,
 // Origin.y + cy). No toolkit: the widget that hosts it reports its size and shows the buffer when
 // asked to (OnInvalidate).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace mv {
 
@@ -13,8 +15,16 @@ struct TIntPoint {
   int x = 0;
   int y = 0;
   friend bool operator==(const TIntPoint&, const TIntPoint&) = default;
-  friend TIntPoint operator+(TIntPoint a, TIntPoint b) { return {a.x + b.x, a.y + b.y}; }
-  friend TIntPoint operator-(TIntPoint a, TIntPoint b) { return {a.x - b.x, a.y - b.y}; }
+  // Sums saturate at the int range.
+  friend TIntPoint operator+(TIntPoint a, TIntPoint b) {
+    return {Saturate(static_cast<long long>(a.x) + b.x), Saturate(static_cast<long long>(a.y) + b.y)};
+  }
+  friend TIntPoint operator-(TIntPoint a, TIntPoint b) {
+    return {Saturate(static_cast<long long>(a.x) - b.x), Saturate(static_cast<long long>(a.y) - b.y)};
+  }
+  static int Saturate(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  }
 };
 
 enum class TScrollAxis : std::uint8_t { Horizontal, Vertical };

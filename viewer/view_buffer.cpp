@@ -4,6 +4,7 @@
 // transform, pixel-aligned clips), so that the two pictures agree.
 #include <pango/pangocairo.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "base/rounding.h"
@@ -96,8 +97,8 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
   // fast way: either makes the old picture unfit for reuse.
   const bool reusable = AllowBufferShift && !BufferStale() && stamp == m_paintedStamp &&
                         !m_document->Style().ShowsBackgroundPattern() &&
-                        ((options & poScrolling) != 0) == m_paintedScrolling && std::abs(shift.x) < width &&
-                        std::abs(shift.y) < height;
+                        ((options & poScrolling) != 0) == m_paintedScrolling &&
+                        std::llabs(shift.x) < width && std::llabs(shift.y) < height;
   if (reusable) {
     if (shift.x != 0 || shift.y != 0) {
       ShiftImage(m_buffer.get(), shift.x, shift.y);

@@ -3,6 +3,9 @@
 // pictures (the central themes' trees from the last to the first, what is drawn last first),
 // then the collapse indicators and hidden-branch boxes, then lines (cross links from the last to
 // the first, then the lines to parents), then group borders (from the last to the first).
+#include <cstdint>
+#include <vector>
+
 #include "base/types.h"
 #include "layout/topic_measurement.h"
 
@@ -29,6 +32,28 @@ struct TViewerHit {
 // readOnly: icon, check box, embedded picture and date zones count as the body. withIndicators:
 // the hover hint asks without them.
 TViewerHit HitTestMap(const TMindMap& map, TFloatPoint p, bool readOnly, bool withIndicators = true);
+
+// The same answers as HitTestMap, found fast on large maps: for the current layout it keeps, in
+// the order of the walk, each topic with the rectangle that holds everything of it that can be hit
+// (box, attached elements, indicators, the line to its parent), and checks only the topics whose
+// rectangle holds the point. Rebuilt when the document's layout stamp changes.
+class TViewerHitIndex {
+ public:
+  // Rebuilds unless built for the map's current layout.
+  void Update(const TMindMap& map);
+  TViewerHit HitTest(const TMindMap& map, TFloatPoint p, bool readOnly, bool withIndicators = true);
+
+ private:
+  struct TEntry {
+    TMindMapNode* topic;
+    TFloatRect extent;
+  };
+  const TMindMap* m_map = nullptr;
+  std::uint64_t m_stamp = 0;
+  bool m_built = false;
+  std::vector<TEntry> m_walk;       // topics in walk order (not below collapsed ones)
+  std::vector<TEntry> m_relations;  // topics in document order, with the extent of their line
+};
 
 // The bounds of the whole content, hidden and collapsed parts included (allHidden), or of the
 // shown content only: topics with their attached elements and group borders. Empty when there
