@@ -53,7 +53,9 @@ TEditorOptions& EditorOptions() {
   return options;
 }
 
-double EditorScaleFactor() { return g_editorScaleFactor; }
+double EditorScaleFactor() {
+  return g_editorScaleFactor;
+}
 
 void SetEditorScaleFactor(double f) {
   if (std::isnan(f)) return;
@@ -96,8 +98,14 @@ void SaveEditorSettings(ISettingsStore& store, std::string_view key) {
   store.WriteBool(key, "ShowEditorHint", options.ShowEditorHint());
 }
 
-void TEditorInstances::Add(TMindMapViewer* viewer) { Instances().push_back(viewer); }
-void TEditorInstances::Remove(TMindMapViewer* viewer) { std::erase(Instances(), viewer); }
-const std::vector<TMindMapViewer*>& TEditorInstances::List() { return Instances(); }
+void TEditorInstances::Add(TMindMapViewer* viewer) {
+  Instances().push_back(viewer);
+}
+void TEditorInstances::Remove(TMindMapViewer* viewer) {
+  std::erase(Instances(), viewer);
+}
+const std::vector<TMindMapViewer*>& TEditorInstances::List() {
+  return Instances();
+}
 
 }  // namespace mv

@@ -23,7 +23,9 @@ int RoundToInt(double v) {
   return static_cast<int>(RoundHalfEven(std::clamp(v, -kLimit, kLimit)));
 }
 
-TFloatPoint Centre(const TFloatRect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
+TFloatPoint Centre(const TFloatRect& r) {
+  return {r.left + r.width / 2, r.top + r.height / 2};
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ TMindMapViewer::~TMindMapViewer() {
   m_document->AttachEditor(nullptr);
 }
 
-void TMindMapViewer::SetBaseScale() { m_baseScale = m_dpiFactor * EditorScaleFactor(); }
+void TMindMapViewer::SetBaseScale() {
+  m_baseScale = m_dpiFactor * EditorScaleFactor();
+}
 
 void TMindMapViewer::SetReadOnly(bool value) {
   if (m_readOnly == value) return;
@@ -94,14 +98,18 @@ void TMindMapViewer::ZoomAtPoint(TFloatPoint c, double z) {
 
 void TMindMapViewer::ZoomCentered(double z) {
   TFloatPoint anchor{ClientWidth() / 2.0, ClientHeight() / 2.0};
-  if (const TMindMapNode* topic = m_document->FocusedTopic();
-      topic && m_document->FocusedElement() == static_cast<const TMindMapElement*>(topic))
-    anchor = MapToClient(topic->GetPosition());
+  if (const TMindMapElement* focused = m_document->FocusedElement();
+      focused && focused->ElementKind() == TElementKind::Topic)
+    anchor = MapToClient(focused->GetPosition());
   ZoomAtPoint(anchor, z);
 }
 
-void TMindMapViewer::ZoomIn() { ZoomCentered(NextZoomStep(m_zoom)); }
-void TMindMapViewer::ZoomOut() { ZoomCentered(PreviousZoomStep(m_zoom)); }
+void TMindMapViewer::ZoomIn() {
+  ZoomCentered(NextZoomStep(m_zoom));
+}
+void TMindMapViewer::ZoomOut() {
+  ZoomCentered(PreviousZoomStep(m_zoom));
+}
 
 void TMindMapViewer::ZoomToFit() {
   if (m_document->TopicCount() == 0) return;
@@ -171,7 +179,9 @@ TFloatRect TMindMapViewer::VisibleMapRect() const {
   return {Origin().x / m_scale, Origin().y / m_scale, ClientWidth() / m_scale, ClientHeight() / m_scale};
 }
 
-TViewState TMindMapViewer::ViewState() const { return {RoundToInt(m_zoom * 100), Origin().x, Origin().y, true}; }
+TViewState TMindMapViewer::ViewState() const {
+  return {RoundToInt(m_zoom * 100), Origin().x, Origin().y, true};
+}
 
 void TMindMapViewer::SetViewState(const TViewState& state) {
   SetZoom(state.zoomPercent / 100.0);
@@ -212,8 +222,7 @@ const TFloatRect& TMindMapViewer::CachedBounds(bool includeHidden) {
 }
 
 TFloatRect TMindMapViewer::ElementBounds(const TMindMapElement& element) const {
-  if (element.ElementKind() == TElementKind::FreeText)
-    return FreeTextRect(static_cast<const TMindMapText&>(element));
+  if (element.ElementKind() == TElementKind::FreeText) return FreeTextRect(static_cast<const TMindMapText&>(element));
   const TFloatRect r = element.GetBounds();
   if (r.width > 0 || r.height > 0) return r;
   const TFloatPoint p = element.GetPosition();
@@ -466,8 +475,8 @@ bool TMindMapViewer::KeyDown(const TKeyEvent& e) {
     case TViewerKey::PageUp:
     case TViewerKey::PageDown:
       SetLargeChange(ClientHeight() / 2);
-      ScrollLines(TScrollAxis::Vertical,
-                  e.key == TViewerKey::PageUp ? TScrollCode::PageBack : TScrollCode::PageForward, 0);
+      ScrollLines(TScrollAxis::Vertical, e.key == TViewerKey::PageUp ? TScrollCode::PageBack : TScrollCode::PageForward,
+                  0);
       return true;
     case TViewerKey::Home:
     case TViewerKey::End:
@@ -498,7 +507,8 @@ bool TMindMapViewer::KeyDown(const TKeyEvent& e) {
       }
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

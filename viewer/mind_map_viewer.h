@@ -7,6 +7,7 @@
 // Everything runs on the user-interface thread.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -106,6 +107,10 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   // The rubber band in map units while one is drawn (editing only).
   std::optional<TFloatRect> RubberBand() const;
   const THoverInfo& Hover() const { return m_hover; }
+  // How the host shows a hint: hidden after this pause, at most this wide (pixels), following the
+  // mouse.
+  static constexpr int kHintHidePauseMs = 5000;
+  int HintMaxWidth() const { return std::min(400, ClientWidth()); }
   const TMindMapNode* HotTopic() const { return m_hotTopic; }
 
   // --- the buffer

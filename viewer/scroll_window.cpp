@@ -28,13 +28,24 @@ void TInfiniteScrollWindow::ScrollLines(TScrollAxis axis, TScrollCode code, int 
   const bool horizontal = axis == TScrollAxis::Horizontal;
   long long value = horizontal ? m_origin.x : m_origin.y;
   switch (code) {
-    case TScrollCode::LineBack: value -= m_smallChange; break;
-    case TScrollCode::LineForward: value += m_smallChange; break;
-    case TScrollCode::PageBack: value -= m_largeChange; break;
-    case TScrollCode::PageForward: value += m_largeChange; break;
+    case TScrollCode::LineBack:
+      value -= m_smallChange;
+      break;
+    case TScrollCode::LineForward:
+      value += m_smallChange;
+      break;
+    case TScrollCode::PageBack:
+      value -= m_largeChange;
+      break;
+    case TScrollCode::PageForward:
+      value += m_largeChange;
+      break;
     case TScrollCode::ThumbPosition:
-    case TScrollCode::ThumbTrack: value = position; break;
-    default: return;
+    case TScrollCode::ThumbTrack:
+      value = position;
+      break;
+    default:
+      return;
   }
   const int v = TIntPoint::Saturate(value);
   SetOrigin(horizontal ? TIntPoint{v, m_origin.y} : TIntPoint{m_origin.x, v});
@@ -68,9 +79,7 @@ bool TMindMapScroller::Move(TIntPoint position) {
     if (dx * dx + dy * dy < 25) return true;
   }
   m_moved = true;
-  auto toInt = [](double v) {
-    return static_cast<int>(RoundHalfEven(std::clamp(v, -1e9, 1e9)));
-  };
+  auto toInt = [](double v) { return static_cast<int>(RoundHalfEven(std::clamp(v, -1e9, 1e9))); };
   m_window.SetOrigin({toInt(m_startX - position.x), toInt(m_startY - position.y)});
   return true;
 }

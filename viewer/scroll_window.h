@@ -28,7 +28,15 @@ struct TIntPoint {
 };
 
 enum class TScrollAxis : std::uint8_t { Horizontal, Vertical };
-enum class TScrollCode : std::uint8_t { LineBack, LineForward, PageBack, PageForward, ThumbPosition, ThumbTrack, Other };
+enum class TScrollCode : std::uint8_t {
+  LineBack,
+  LineForward,
+  PageBack,
+  PageForward,
+  ThumbPosition,
+  ThumbTrack,
+  Other
+};
 
 class TInfiniteScrollWindow {
  public:

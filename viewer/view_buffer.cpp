@@ -97,8 +97,8 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
   // fast way: either makes the old picture unfit for reuse.
   const bool reusable = AllowBufferShift && !BufferStale() && stamp == m_paintedStamp &&
                         !m_document->Style().ShowsBackgroundPattern() &&
-                        ((options & poScrolling) != 0) == m_paintedScrolling &&
-                        std::llabs(shift.x) < width && std::llabs(shift.y) < height;
+                        ((options & poScrolling) != 0) == m_paintedScrolling && std::llabs(shift.x) < width &&
+                        std::llabs(shift.y) < height;
   if (reusable) {
     if (shift.x != 0 || shift.y != 0) {
       ShiftImage(m_buffer.get(), shift.x, shift.y);

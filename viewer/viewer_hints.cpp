@@ -17,7 +17,9 @@ constexpr std::size_t kMaxHintChars = 512;
 constexpr std::size_t kMaxLineChars = 128;
 constexpr std::string_view kCutMark = "[\xE2\x80\xA6]";  // "[…]"
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 std::size_t CodePoints(std::string_view s) {
   std::size_t n = 0;
@@ -37,7 +39,9 @@ std::size_t PrefixBytes(std::string_view s, std::size_t count) {
   return i;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
@@ -98,47 +102,76 @@ std::string ViewerHint(std::string_view title, std::string_view text) {
   return MakeHint(title, body);
 }
 
-bool IsValidLink(const TDiagramLink& link) { return !TrimRight(link.Target()).empty(); }
+bool IsValidLink(const TDiagramLink& link) {
+  return !TrimRight(link.Target()).empty();
+}
 
 std::string LayoutModeTitle(int mode) {
   switch (mode) {
-    case lmParent: return Translate("layout_parent_defined_layout", "From Parent");
-    case lmFree: return Translate("layout_free_form_layout", "Free Form Layout");
-    case lmStrictHorizontal: return Translate("layout_horizontal_layout", "Horizontal Layout");
-    case lmStrictVertical: return Translate("layout_vertical_layout", "Vertical Layout");
-    case lmList: return Translate("layout_list_layout", "List Layout");
-    case lmTopDown: return Translate("layout_top_down_layout", "Top Down Layout");
-    case lmHLinear: return Translate("layout_horizontal_linear_layout", "Linear Layout");
-    case lmRadial: return Translate("layout_radial_layout", "Radial Layout");
-    case lmMatrix: return Translate("layout_matrix_layout", "Matrix Layout");
-    default: return {};
+    case lmParent:
+      return Translate("layout_parent_defined_layout", "From Parent");
+    case lmFree:
+      return Translate("layout_free_form_layout", "Free Form Layout");
+    case lmStrictHorizontal:
+      return Translate("layout_horizontal_layout", "Horizontal Layout");
+    case lmStrictVertical:
+      return Translate("layout_vertical_layout", "Vertical Layout");
+    case lmList:
+      return Translate("layout_list_layout", "List Layout");
+    case lmTopDown:
+      return Translate("layout_top_down_layout", "Top Down Layout");
+    case lmHLinear:
+      return Translate("layout_horizontal_linear_layout", "Linear Layout");
+    case lmRadial:
+      return Translate("layout_radial_layout", "Radial Layout");
+    case lmMatrix:
+      return Translate("layout_matrix_layout", "Matrix Layout");
+    default:
+      return {};
   }
 }
 
 std::string LayoutDirectionTitle(int direction) {
   switch (direction) {
-    case ldAuto: return Translate("layout_direction_automatic", "Automatic");
-    case ldAutoCW: return Translate("layout_direction_automatic_clockwise", "Automatic Clockwise");
-    case ldRight: return Translate("layout_direction_right", "Right");
-    case ldLeft: return Translate("layout_direction_left", "Left");
-    case ldBottom: return Translate("layout_direction_bottom", "Bottom");
-    case ldTop: return Translate("layout_direction_top", "Top");
-    case ldManual: return Translate("layout_direction_manual", "Manually position branches");
-    case ldAlternating: return Translate("layout_direction_alternating", "Alternating");
-    case ldAlternatingCompact: return Translate("layout_direction_alternating_compact", "Alternating - Compact");
-    case ldEqualAngles: return Translate("layout_direction_equal_angles", "Equal angles");
-    default: return {};
+    case ldAuto:
+      return Translate("layout_direction_automatic", "Automatic");
+    case ldAutoCW:
+      return Translate("layout_direction_automatic_clockwise", "Automatic Clockwise");
+    case ldRight:
+      return Translate("layout_direction_right", "Right");
+    case ldLeft:
+      return Translate("layout_direction_left", "Left");
+    case ldBottom:
+      return Translate("layout_direction_bottom", "Bottom");
+    case ldTop:
+      return Translate("layout_direction_top", "Top");
+    case ldManual:
+      return Translate("layout_direction_manual", "Manually position branches");
+    case ldAlternating:
+      return Translate("layout_direction_alternating", "Alternating");
+    case ldAlternatingCompact:
+      return Translate("layout_direction_alternating_compact", "Alternating - Compact");
+    case ldEqualAngles:
+      return Translate("layout_direction_equal_angles", "Equal angles");
+    default:
+      return {};
   }
 }
 
 std::string BranchOrderTitle(int order) {
   switch (order) {
-    case boDefault: return Translate("default_button_title", "Default");
-    case boLeftToRight: return Translate("layout_direction_left_to_right", "Left to Right");
-    case boRightToLeft: return Translate("layout_direction_right_to_left", "Right to Left");
-    case boAuto: return Translate("layout_direction_automatic", "Automatic");
-    case boCompact: return Translate("layout_direction_compact", "Compact");
-    default: return {};
+    case boDefault:
+      return Translate("default_button_title", "Default");
+    case boLeftToRight:
+      return Translate("layout_direction_left_to_right", "Left to Right");
+    case boRightToLeft:
+      return Translate("layout_direction_right_to_left", "Right to Left");
+    case boAuto:
+      return Translate("layout_direction_automatic", "Automatic");
+    case boCompact:
+      return Translate("layout_direction_compact", "Compact");
+    default:
+      return {};
   }
 }
 
@@ -175,13 +208,19 @@ std::string LinkHint(const TDiagramLink& link) {
                       TrimRight(Translate("editor_linked_invalid_doc_link", "Invalid Document Link") + "\n" + target));
   std::string text;
   switch (link.Kind()) {
-    case dlkMap: text = Translate("hyperlink_navigate_to_mindmap", "Navigate to MindMap"); break;
+    case dlkMap:
+      text = Translate("hyperlink_navigate_to_mindmap", "Navigate to MindMap");
+      break;
     case dlkWeb:
     case dlkCloudDocument:
       text = Translate("hyperlink_navigate_to_linked_document_hint", "Navigate to the linked document");
       break;
-    case dlkPhoneContact: text = Translate("hyperlink_navigate_to_phone_contact", "Navigate to Phone Contact"); break;
-    case dlkEmailContact: text = Translate("hyperlink_navigate_to_email_contact", "Navigate to Email Contact"); break;
+    case dlkPhoneContact:
+      text = Translate("hyperlink_navigate_to_phone_contact", "Navigate to Phone Contact");
+      break;
+    case dlkEmailContact:
+      text = Translate("hyperlink_navigate_to_email_contact", "Navigate to Email Contact");
+      break;
     default:
       // Links carry no display text of their own, so the target stands for it.
       text = Translate("hyperlink_navigate_to_mindmap", "Navigate to MindMap");
@@ -198,8 +237,7 @@ std::string VoiceMemoHint(const std::string& memo) {
     if (scheme == "cloud") reference.remove_prefix(pos + 3);
   }
   return ViewerHint(Translate("voice_memo", "Voice Memo"),
-                    Translate("voice_memo_play_back_hint", "Play back Voice Memo") + "\n" +
-                        ShortenHintText(reference));
+                    Translate("voice_memo_play_back_hint", "Play back Voice Memo") + "\n" + ShortenHintText(reference));
 }
 
 }  // namespace
@@ -226,7 +264,8 @@ THoverInfo HoverInfo(const TMindMapElement* element, THitZone zone) {
               ViewerHint(Translate("mindmap_hierarchical_relation", "Hierarchical Relation"), "")};
     case TElementKind::GroupBorder:
       return {TViewerCursor::Arrow, ViewerHint(Translate("mindmap_group_border", "Group Border"), "")};
-    default: return {};
+    default:
+      return {};
   }
 }
 

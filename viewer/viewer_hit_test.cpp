@@ -22,8 +22,10 @@ THitZone ViewerZone(THitZone zone, bool readOnly) {
     case hzCheckbox:
     case hzPicture:
     case hzDate:
-    case hzDateSymbol: return hzBody;
-    default: return zone;
+    case hzDateSymbol:
+      return hzBody;
+    default:
+      return zone;
   }
 }
 
@@ -131,7 +133,8 @@ TViewerHit CrossLinkHit(const TMindMap& map, TFloatPoint p) {
     TCrossLink* link = it->get();
     if (!link->IsVisible()) continue;
     if (link->AttachedCount() > 0)
-      if (TContainedElement* attached = HitAttachedElement(*link, p)) return {THitKind::Element, attached, nullptr, hzNone};
+      if (TContainedElement* attached = HitAttachedElement(*link, p))
+        return {THitKind::Element, attached, nullptr, hzNone};
     if (RelationHit(*link, p)) return {THitKind::Element, link, nullptr, hzNone};
   }
   return {};
@@ -144,7 +147,9 @@ TViewerHit GroupHit(const TMindMap& map, TFloatPoint p) {
   return {};
 }
 
-TFloatRect PointRect(TFloatPoint p) { return {p.x, p.y, 0, 0}; }
+TFloatRect PointRect(TFloatPoint p) {
+  return {p.x, p.y, 0, 0};
+}
 
 TFloatRect Union(TFloatRect a, const TFloatRect& b) {
   const double left = std::min(a.left, b.left);
@@ -152,7 +157,9 @@ TFloatRect Union(TFloatRect a, const TFloatRect& b) {
   return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
 }
 
-TFloatRect Grow(const TFloatRect& r, double d) { return {r.left - d, r.top - d, r.width + 2 * d, r.height + 2 * d}; }
+TFloatRect Grow(const TFloatRect& r, double d) {
+  return {r.left - d, r.top - d, r.width + 2 * d, r.height + 2 * d};
+}
 
 // Everything of a relation that can be hit: its control points, trunk, extension and corners
 // with the hit tolerance, and its attached elements.

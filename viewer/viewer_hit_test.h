@@ -55,9 +55,8 @@ class TViewerHitIndex {
   std::vector<TEntry> m_relations;  // topics in document order, with the extent of their line
 };
 
-// The bounds of the whole content, hidden and collapsed parts included (allHidden), or of the
-// shown content only: topics with their attached elements and group borders. Empty when there
-// is nothing.
+// The bounds of the content: topics with their attached elements and group borders, hidden and
+// collapsed parts included (includeHidden) or the shown content only. Empty when there is nothing.
 TFloatRect ContentBounds(const TMindMap& map, bool includeHidden);
 
 }  // namespace mv

@@ -72,8 +72,12 @@ void TMindMapViewer::OpenPictureReference(const std::string& reference, const st
           request.kind = TOpenKind::ImagePreview;
         }
         break;
-      case TPictureOpenMode::System: request.kind = TOpenKind::SystemHandler; break;
-      default: request.kind = TOpenKind::ImagePreview; break;
+      case TPictureOpenMode::System:
+        request.kind = TOpenKind::SystemHandler;
+        break;
+      default:
+        request.kind = TOpenKind::ImagePreview;
+        break;
     }
   }
   const std::string error = m_shell.Open(request);

@@ -16,7 +16,9 @@ std::string Lines(int count, int length = 5, char separator = '\r') {
   return out;
 }
 
-int LineCount(const std::string& s) { return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+int LineCount(const std::string& s) {
+  return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
 
 TEST(HintText, Shortening) {
   struct Case {
@@ -88,7 +90,8 @@ TEST_F(ViewerHints, InvalidLinkAndVoiceMemo) {
   topic.EnsureLink().Set(dlkWeb, "");
   EXPECT_EQ(HoverInfo(&topic, hzLink).hint, "@Cannot navigate|Invalid Document Link");
   topic.SetVoiceMemo("cloud://memos/one.m4a");
-  EXPECT_EQ(HoverInfo(&topic, hzVoiceMemo), (THoverInfo{TViewerCursor::Hand, "@Voice Memo|Play back Voice Memo\\Nmemos/one.m4a"}));
+  EXPECT_EQ(HoverInfo(&topic, hzVoiceMemo),
+            (THoverInfo{TViewerCursor::Hand, "@Voice Memo|Play back Voice Memo\\Nmemos/one.m4a"}));
 }
 
 TEST_F(ViewerHints, TopicWithItsOwnLayoutShowsTheLayoutLineFirst) {

@@ -9,8 +9,9 @@ namespace mv::test {
 namespace {
 
 std::string Describe(const TViewerHit& hit) {
-  return std::to_string(static_cast<int>(hit.kind)) + "/" + std::to_string(reinterpret_cast<std::uintptr_t>(hit.element)) +
-         "/" + std::to_string(reinterpret_cast<std::uintptr_t>(hit.topic)) + "/" + std::to_string(hit.zone);
+  return std::to_string(static_cast<int>(hit.kind)) + "/" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(hit.element)) + "/" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(hit.topic)) + "/" + std::to_string(hit.zone);
 }
 
 // Compares the two at many points; answers how many points hit something.
@@ -35,8 +36,8 @@ int Compare(TMindMap& map, TViewerHitIndex& index, std::mt19937& random) {
 TEST(ViewerHitIndex, AgreesWithThePlainWalk) {
   InitializeEngine();
   const std::pair<const char*, const char*> documents[] = {
-      {"viewer", "viewer_basics.xml"},   {"gallery", "decorations.xml"},   {"gallery", "hulls_groups.xml"},
-      {"gallery", "layout_mixed.xml"},   {"gallery", "layout_radial.xml"}, {"gallery", "lines.xml"},
+      {"viewer", "viewer_basics.xml"},  {"gallery", "decorations.xml"},   {"gallery", "hulls_groups.xml"},
+      {"gallery", "layout_mixed.xml"},  {"gallery", "layout_radial.xml"}, {"gallery", "lines.xml"},
       {"gallery", "layout_matrix.xml"},
   };
   std::mt19937 random(20261213);

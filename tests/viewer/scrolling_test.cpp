@@ -131,10 +131,10 @@ TEST_F(ViewerScrolling, WheelModifiers) {
     if (outcome.starts_with("zoom")) continue;
     EXPECT_DOUBLE_EQ(viewer->Zoom(), 1.0);
     const TIntPoint d = viewer->Origin() - origin;
-    const TIntPoint expected = outcome == "down" ? TIntPoint{0, 50}
-                               : outcome == "up" ? TIntPoint{0, -50}
+    const TIntPoint expected = outcome == "down"    ? TIntPoint{0, 50}
+                               : outcome == "up"    ? TIntPoint{0, -50}
                                : outcome == "right" ? TIntPoint{50, 0}
-                                                   : TIntPoint{-50, 0};
+                                                    : TIntPoint{-50, 0};
     EXPECT_EQ(d, expected);
   }
 }

@@ -120,7 +120,9 @@ struct ViewerTest : ::testing::Test {
   void Press(TIntPoint p, TMouseButton b = TMouseButton::Left, TShiftState s = 0, bool dbl = false) {
     viewer->MouseDown({p, b, s, dbl});
   }
-  void Release(TIntPoint p, TMouseButton b = TMouseButton::Left, TShiftState s = 0) { viewer->MouseUp({p, b, s, false}); }
+  void Release(TIntPoint p, TMouseButton b = TMouseButton::Left, TShiftState s = 0) {
+    viewer->MouseUp({p, b, s, false});
+  }
   void Click(TIntPoint p, TShiftState s = 0) {
     Press(p, TMouseButton::Left, s);
     Release(p, TMouseButton::Left, s);

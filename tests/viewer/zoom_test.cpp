@@ -157,7 +157,7 @@ TEST_F(ViewerZoom, SettingsAreReadThroughTheSettingsStore) {
   LoadEditorSettings(store, "FormStore/Main");
   EXPECT_DOUBLE_EQ(EditorScaleFactor(), 4.0);
   EXPECT_TRUE(EditorOptions().CtrlScrollWheelZoom());
-  EXPECT_FALSE(EditorOptions().ShowEditorHint());  // follows ShowHints when not stored
+  EXPECT_FALSE(EditorOptions().ShowEditorHint());                   // follows ShowHints when not stored
   store.WriteString("FormStore/Main", "EditorScaleFactor", "1,5");  // not a number: kept
   LoadEditorSettings(store, "FormStore/Main");
   EXPECT_DOUBLE_EQ(EditorScaleFactor(), 4.0);
