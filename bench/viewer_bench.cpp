@@ -234,7 +234,7 @@ void BM_Pan40(benchmark::State& state) {
   RunBesideFloor(state, viewer, [&](std::int64_t round) {
     viewer.ScrollBy({round % 2 == 0 ? 40 : -40, 0});
     viewer.RefreshBuffer();
-    shifted = shifted && viewer.LastRefreshWasShift();
+    shifted = shifted && viewer.LastRefreshWasPartial();
   });
   state.counters["shifted"] = shifted ? 1 : 0;
 }

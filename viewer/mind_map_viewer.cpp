@@ -254,8 +254,59 @@ void TMindMapViewer::TitleChanged() {
 }
 
 void TMindMapViewer::SelectionChanged() {
-  InvalidateBuffer();
+  // Topics show their selection only by the frame around them: a change among topics repaints
+  // the frames that come and go. Any other element is drawn selected by the painter.
+  const auto& selection = m_document->Selection();
+  const bool topicsOnly =
+      std::all_of(selection.begin(), selection.end(),
+                  [](const TMindMapElement* e) { return e->ElementKind() == TElementKind::Topic; }) &&
+      std::all_of(m_paintedSelection.begin(), m_paintedSelection.end(), [](const TPaintedMark& m) { return m.topic; });
+  if (BufferStale() || !topicsOnly) {
+    InvalidateBuffer();
+  } else {
+    for (const TPaintedMark& mark : m_paintedSelection)
+      if (std::find(selection.begin(), selection.end(), mark.element) == selection.end()) InvalidateMapArea(mark.area);
+    for (const TMindMapElement* e : selection) {
+      const bool painted = std::any_of(m_paintedSelection.begin(), m_paintedSelection.end(),
+                                       [e](const TPaintedMark& m) { return m.element == e; });
+      if (!painted) InvalidateMapArea(TopicPaintArea(static_cast<const TMindMapNode&>(*e)));
+    }
+  }
   if (OnSelectionChange) OnSelectionChange();
+}
+
+TFloatRect TMindMapViewer::TopicPaintArea(const TMindMapNode& topic) const {
+  // The hot highlight reaches 5 units beyond the shape; strokes, shadows and the selection frame
+  // a few more.
+  constexpr double kTopicMargin = 12;
+  TFloatRect r = topic.GetBounds();
+  auto unite = [&r](const TFloatRect& b) {
+    if (!(b.width > 0 || b.height > 0)) return;
+    const double left = std::min(r.left, b.left);
+    const double top = std::min(r.top, b.top);
+    r = {left, top, std::max(r.Right(), b.Right()) - left, std::max(r.Bottom(), b.Bottom()) - top};
+  };
+  for (int i = 0; i < topic.AttachedCount(); ++i) unite(ElementBounds(topic.AttachedElements(i)));
+  if (topic.Collapsed() && topic.HasChildren()) unite(CollapseIndicatorRect(topic));
+  unite(NumberRect(topic));
+  return {r.left - kTopicMargin, r.top - kTopicMargin, r.width + 2 * kTopicMargin, r.height + 2 * kTopicMargin};
+}
+
+void TMindMapViewer::InvalidateMapArea(const TFloatRect& area) {
+  if (BufferStale()) return;
+  // Whole pixels around the area, with two more for antialiased edges and the 2-pixel frame.
+  constexpr double kPixelMargin = 4;
+  const double left = std::floor(area.left * m_scale) - kPixelMargin;
+  const double top = std::floor(area.top * m_scale) - kPixelMargin;
+  const double right = std::ceil(area.Right() * m_scale) + kPixelMargin;
+  const double bottom = std::ceil(area.Bottom() * m_scale) + kPixelMargin;
+  if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) {
+    InvalidateBuffer();
+    return;
+  }
+  const int l = RoundToInt(left);
+  const int t = RoundToInt(top);
+  InvalidateDrawingRect({l, t, RoundToInt(right) - l, RoundToInt(bottom) - t});
 }
 
 void TMindMapViewer::ElementsChanged() {
@@ -442,8 +493,12 @@ void TMindMapViewer::UpdateHover(TIntPoint position) {
   }
   if (!EditorOptions().ShowEditorHint()) hover.hint.clear();
   if (hot != m_hotTopic) {
+    if (m_hotTopic) InvalidateMapArea(m_hotArea);
     m_hotTopic = hot;
-    InvalidateBuffer();
+    if (hot) {
+      m_hotArea = TopicPaintArea(*hot);
+      InvalidateMapArea(m_hotArea);
+    }
   }
   if (hover != m_hover) {
     m_hover = std::move(hover);

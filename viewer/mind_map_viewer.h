@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/map_listeners.h"
 #include "render/draw/cairo_objects.h"
@@ -124,9 +125,10 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   TColor FrameColor = 0xA0A0A0;
   // The painter's options for the current state.
   TPaintOptions PaintOptions() const;
-  // How the last refresh went: a full paint or a shift with strips (for tests and benchmarks).
-  bool LastRefreshWasShift() const { return m_lastRefreshWasShift; }
-  // Disallows the shift (every refresh paints in full), for comparisons.
+  // How the last refresh went: a full paint, or the old picture reused (shifted with the uncovered
+  // strips painted, and the parts that changed painted again), for tests and benchmarks.
+  bool LastRefreshWasPartial() const { return m_lastRefreshWasPartial; }
+  // Disallows reusing the old picture (every refresh paints in full), for comparisons.
   bool AllowBufferShift = true;
 
   // --- events (unassigned ones are skipped)
@@ -176,6 +178,12 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   // Bounds of the content (all, or shown only), kept for the current layout.
   const TFloatRect& CachedBounds(bool includeHidden);
   TFloatRect ElementBounds(const TMindMapElement& element) const;
+  // Repaints only the pixels of a map rectangle grown by a margin, when the buffer is otherwise
+  // fit for reuse.
+  void InvalidateMapArea(const TFloatRect& area);
+  // Everything a topic's drawing can touch: its box with the hot highlight, attached elements,
+  // indicators and numbering label, with the selection frame.
+  TFloatRect TopicPaintArea(const TMindMapNode& topic) const;
   void PaintRegion(cairo_t* cr, int left, int top, int width, int height, TPaintOptions options);
   void PaintSelectionMarks(cairo_t* cr) const;
   void PaintEmpty(cairo_t* cr);
@@ -204,11 +212,20 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
 
   THoverInfo m_hover;
   const TMindMapNode* m_hotTopic = nullptr;
+  TFloatRect m_hotArea;  // what the hot topic's drawing covers
 
   ICairoSurface m_buffer;
   bool m_refreshing = false;
-  bool m_lastRefreshWasShift = false;
+  bool m_lastRefreshWasPartial = false;
   std::uint64_t m_paintedStamp = 0;
+  // The selection the buffer shows, with the area each selected topic's drawing covered (kept as
+  // painted: an element may be gone by the time the selection changes).
+  struct TPaintedMark {
+    const TMindMapElement* element;
+    bool topic;
+    TFloatRect area;
+  };
+  std::vector<TPaintedMark> m_paintedSelection;
   TPaintIndex m_index;
   TViewerHitIndex m_hitIndex;
   std::uint64_t m_boundsStamp = 0;

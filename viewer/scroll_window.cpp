@@ -53,6 +53,18 @@ void TInfiniteScrollWindow::ScrollLines(TScrollAxis axis, TScrollCode code, int 
 
 void TInfiniteScrollWindow::InvalidateBuffer() {
   m_stale = true;
+  m_dirty.clear();
+  RequestRepaint();
+}
+
+void TInfiniteScrollWindow::InvalidateDrawingRect(const TIntRect& rect) {
+  constexpr std::size_t kMaxDirtyRects = 16;
+  if (m_stale || rect.width <= 0 || rect.height <= 0) return;
+  if (m_dirty.size() >= kMaxDirtyRects) {
+    InvalidateBuffer();
+    return;
+  }
+  m_dirty.push_back(rect);
   RequestRepaint();
 }
 

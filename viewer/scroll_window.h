@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace mv {
 
@@ -25,6 +26,15 @@ struct TIntPoint {
   static int Saturate(long long v) {
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
+};
+
+// A rectangle of whole pixels: left, top, width, height.
+struct TIntRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const TIntRect&, const TIntRect&) = default;
 };
 
 enum class TScrollAxis : std::uint8_t { Horizontal, Vertical };
@@ -66,17 +76,23 @@ class TInfiniteScrollWindow {
 
   // The whole buffer must be repainted before the next paint.
   void InvalidateBuffer();
+  // Only this part of the drawing space (pixels, independent of the origin) must be repainted;
+  // many parts make it the whole buffer.
+  void InvalidateDrawingRect(const TIntRect& rect);
+  // The parts waiting to be repainted, in drawing-space pixels.
+  const std::vector<TIntRect>& DirtyRects() const { return m_dirty; }
   // Whether the buffer must be repainted in full (an origin change alone only shifts it).
   bool BufferStale() const { return m_stale; }
   // The origin the buffer was last painted for; a buffer that is not stale but painted for
   // another origin is shifted and only the uncovered strips are painted.
   TIntPoint BufferOrigin() const { return m_bufferOrigin; }
   // Whether the buffer shows the current state exactly.
-  bool BufferValid() const { return !m_stale && m_bufferOrigin == m_origin; }
+  bool BufferValid() const { return !m_stale && m_bufferOrigin == m_origin && m_dirty.empty(); }
   // Called by whoever repainted the buffer for the current origin.
   void BufferRefreshed() {
     m_stale = false;
     m_bufferOrigin = m_origin;
+    m_dirty.clear();
   }
 
   // Asks the host to show the buffer again (after bringing it up to date).
@@ -97,6 +113,7 @@ class TInfiniteScrollWindow {
   TIntPoint m_origin;
   TIntPoint m_bufferOrigin;
   bool m_stale = true;
+  std::vector<TIntRect> m_dirty;
   int m_largeChange = 100;
   int m_smallChange = 10;
 };

@@ -4,8 +4,10 @@
 // transform, pixel-aligned clips), so that the two pictures agree.
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/rounding.h"
 #include "layout/topic_measurement.h"
@@ -55,6 +57,36 @@ void ShiftImage(cairo_surface_t* surface, int dx, int dy) {
   cairo_surface_mark_dirty(surface);
 }
 
+long long Area(const TIntRect& r) {
+  return static_cast<long long>(r.width) * r.height;
+}
+
+TIntRect Bounding(const TIntRect& a, const TIntRect& b) {
+  const int left = std::min(a.left, b.left);
+  const int top = std::min(a.top, b.top);
+  return {left, top, std::max(a.left + a.width, b.left + b.width) - left,
+          std::max(a.top + a.height, b.top + b.height) - top};
+}
+
+// Joins two parts into the rectangle around both while that rectangle is small or hardly larger
+// than the two; repainting a few more pixels is cheaper than another paint pass.
+void MergeNearbyRects(std::vector<TIntRect>& rects) {
+  constexpr long long kSmallArea = 256 * 256;
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+        const TIntRect both = Bounding(rects[i], rects[j]);
+        if (Area(both) <= kSmallArea || Area(both) <= 2 * (Area(rects[i]) + Area(rects[j]))) {
+          rects[i] = both;
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+      }
+  }
+}
+
 }  // namespace
 
 TPaintOptions TMindMapViewer::PaintOptions() const {
@@ -79,9 +111,10 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
     ~TRefreshing() { flag = false; }
   } refreshing{m_refreshing};
 
-  m_lastRefreshWasShift = false;
+  m_lastRefreshWasPartial = false;
   ICairoContext cr = ICairoContext::Adopt(cairo_create(m_buffer.get()));
   if (!m_document->Loaded()) {
+    m_paintedSelection.clear();
     PaintEmpty(cr.get());
     cairo_surface_flush(m_buffer.get());
     BufferRefreshed();
@@ -91,6 +124,13 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
   // The viewer takes the changed-topic list; the update step has measured them already.
   m_document->TakeChangedTopics();
   const std::uint64_t stamp = m_document->LayoutStamp();
+  if (stamp != m_paintedStamp) {
+    // The hot topic may have gone with the change; a topic still there keeps its highlight.
+    const auto& topics = m_document->Topics();
+    if (m_hotTopic && std::none_of(topics.begin(), topics.end(), [&](const auto& t) { return t.get() == m_hotTopic; }))
+      m_hotTopic = nullptr;
+    if (m_hotTopic) m_hotArea = TopicPaintArea(*m_hotTopic);
+  }
   const TPaintOptions options = PaintOptions();
   const TIntPoint shift = BufferOrigin() - Origin();
   // A pattern stays fixed to the window while the map moves, and a scrolling paint is drawn the
@@ -100,23 +140,41 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
                         ((options & poScrolling) != 0) == m_paintedScrolling && std::llabs(shift.x) < width &&
                         std::llabs(shift.y) < height;
   if (reusable) {
+    std::vector<TIntRect> parts;
     if (shift.x != 0 || shift.y != 0) {
       ShiftImage(m_buffer.get(), shift.x, shift.y);
       // Uncovered columns over the full height, then uncovered rows between them.
-      const int columnLeft = shift.x > 0 ? 0 : width + shift.x;
       const int columns = std::abs(shift.x);
-      if (columns > 0) PaintRegion(cr.get(), columnLeft, 0, columns, height, options);
-      const int rowTop = shift.y > 0 ? 0 : height + shift.y;
+      if (columns > 0) parts.push_back({shift.x > 0 ? 0 : width + shift.x, 0, columns, height});
       const int rows = std::abs(shift.y);
-      const int restLeft = shift.x > 0 ? columns : 0;
-      if (rows > 0 && width - columns > 0) PaintRegion(cr.get(), restLeft, rowTop, width - columns, rows, options);
+      if (rows > 0 && width - columns > 0)
+        parts.push_back({shift.x > 0 ? columns : 0, shift.y > 0 ? 0 : height + shift.y, width - columns, rows});
     }
-    m_lastRefreshWasShift = true;
+    for (const TIntRect& dirty : DirtyRects()) {
+      const long long left = std::max<long long>(0, static_cast<long long>(dirty.left) - Origin().x);
+      const long long top = std::max<long long>(0, static_cast<long long>(dirty.top) - Origin().y);
+      const long long right = std::min<long long>(width, static_cast<long long>(dirty.left) + dirty.width - Origin().x);
+      const long long bottom =
+          std::min<long long>(height, static_cast<long long>(dirty.top) + dirty.height - Origin().y);
+      if (right > left && bottom > top)
+        parts.push_back({static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                         static_cast<int>(bottom - top)});
+    }
+    // Every paint pass has a cost of its own besides its pixels: neighbouring parts are painted as one.
+    MergeNearbyRects(parts);
+    for (const TIntRect& part : parts) PaintRegion(cr.get(), part.left, part.top, part.width, part.height, options);
+    m_lastRefreshWasPartial = true;
   } else {
     PaintRegion(cr.get(), 0, 0, width, height, options);
   }
   m_paintedScrolling = (options & poScrolling) != 0;
   m_paintedStamp = stamp;
+  m_paintedSelection.clear();
+  for (const TMindMapElement* e : m_document->Selection()) {
+    const bool topic = e->ElementKind() == TElementKind::Topic;
+    m_paintedSelection.push_back(
+        {e, topic, topic ? TopicPaintArea(static_cast<const TMindMapNode&>(*e)) : TFloatRect{}});
+  }
   cairo_surface_flush(m_buffer.get());
   BufferRefreshed();
   return m_buffer.get();

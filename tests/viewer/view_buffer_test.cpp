@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "tests/viewer/viewer_test_support.h"
@@ -65,12 +66,12 @@ TEST_F(ViewerBuffer, ShiftedBufferWithStripsEqualsAFullRepaint) {
     ASSERT_EQ(viewer->Origin(), origin + c.delta);
     ASSERT_FALSE(viewer->BufferValid());
     viewer->RefreshBuffer();
-    ASSERT_TRUE(viewer->LastRefreshWasShift());
+    ASSERT_TRUE(viewer->LastRefreshWasPartial());
     const std::vector<std::uint32_t> shifted = Pixels(viewer->Buffer());
     viewer->AllowBufferShift = false;
     viewer->InvalidateBuffer();
     viewer->RefreshBuffer();
-    ASSERT_FALSE(viewer->LastRefreshWasShift());
+    ASSERT_FALSE(viewer->LastRefreshWasPartial());
     const std::vector<std::uint32_t> full = Pixels(viewer->Buffer());
     // Clipped and unclipped rasterizing may round the coverage of a few edge pixels apart.
     EXPECT_EQ(DifferentPixels(shifted, full, 8), 0);
@@ -89,23 +90,79 @@ TEST_F(ViewerBuffer, ALayoutChangeRepaintsInFull) {
   map.Collapse();
   viewer->ScrollBy({10, 0});
   viewer->RefreshBuffer();
-  EXPECT_FALSE(viewer->LastRefreshWasShift());
+  EXPECT_FALSE(viewer->LastRefreshWasPartial());
   viewer->ScrollBy({10, 0});
   viewer->RefreshBuffer();
-  EXPECT_TRUE(viewer->LastRefreshWasShift());
+  EXPECT_TRUE(viewer->LastRefreshWasPartial());
 }
 
-TEST_F(ViewerBuffer, SelectionChangesInvalidateTheBuffer) {
+// The buffer after a partial refresh, then the same state painted in full: the two must agree.
+void ExpectPartialEqualsFull(TMindMapViewer& viewer, const std::vector<std::uint32_t>& before) {
+  ASSERT_FALSE(viewer.BufferStale());
+  ASSERT_FALSE(viewer.BufferValid());
+  viewer.AllowBufferShift = true;
+  viewer.RefreshBuffer();
+  ASSERT_TRUE(viewer.LastRefreshWasPartial());
+  const std::vector<std::uint32_t> partial = Pixels(viewer.Buffer());
+  viewer.AllowBufferShift = false;
+  viewer.InvalidateBuffer();
+  viewer.RefreshBuffer();
+  const std::vector<std::uint32_t> full = Pixels(viewer.Buffer());
+  viewer.AllowBufferShift = true;
+  EXPECT_EQ(DifferentPixels(partial, full, 8), 0);
+  EXPECT_LT(DifferentPixels(partial, full, 0), 100);
+  EXPECT_GT(DifferentPixels(before, full, 2), 0);
+}
+
+TEST_F(ViewerBuffer, SelectingTopicsRepaintsOnlyTheirFrames) {
   Open("viewer_basics.xml");
+  viewer->SetReadOnly(false);
+  TMindMap& map = viewer->Document();
+  map.Select(nullptr);
   viewer->RefreshBuffer();
   int selectionEvents = 0;
   viewer->OnSelectionChange = [&] { ++selectionEvents; };
-  viewer->Document().Select(&Topic("Links"));
-  EXPECT_TRUE(viewer->BufferStale());
-  EXPECT_EQ(selectionEvents, 1);
-  const std::vector<std::uint32_t> unselected = Pixels(viewer->Buffer());
+  const std::vector<std::function<void()>> steps = {
+      [&] { map.Select(&Topic("Links")); },
+      [&] { map.Select(&Topic("Notes")); },
+      [&] { map.ToggleSelect(&Topic("Grouped"), false); },
+      [&] { map.Select(nullptr); },
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    const std::vector<std::uint32_t> before = Pixels(viewer->Buffer());
+    steps[i]();
+    ExpectPartialEqualsFull(*viewer, before);
+  }
+  EXPECT_EQ(selectionEvents, 4);
+}
+
+TEST_F(ViewerBuffer, SelectingALineRepaintsInFull) {
+  Open("viewer_basics.xml");
   viewer->RefreshBuffer();
-  EXPECT_GT(DifferentPixels(unselected, Pixels(viewer->Buffer()), 2), 0);  // the selection mark
+  viewer->Document().Select(&Topic("Shown").ParentRelation());
+  EXPECT_TRUE(viewer->BufferStale());
+}
+
+TEST_F(ViewerBuffer, HoverRepaintsOnlyTheHotTopics) {
+  Open("viewer_basics.xml");
+  viewer->RefreshBuffer();
+  const TIntPoint points[] = {ClientOf(Topic("Notes")), ClientOf(Topic("Grouped")), EmptySpot()};
+  for (const TIntPoint& p : points) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    const std::vector<std::uint32_t> before = Pixels(viewer->Buffer());
+    viewer->MouseMove({p, TMouseButton::Left, 0, false});
+    ExpectPartialEqualsFull(*viewer, before);
+  }
+}
+
+TEST_F(ViewerBuffer, APartRepaintedAfterAScrollLandsWhereItBelongs) {
+  Open("viewer_basics.xml");
+  viewer->RefreshBuffer();
+  const std::vector<std::uint32_t> before = Pixels(viewer->Buffer());
+  viewer->Document().Select(&Topic("Links"));
+  viewer->ScrollBy({-30, 17});
+  ExpectPartialEqualsFull(*viewer, before);
 }
 
 TEST_F(ViewerBuffer, FastLinesBelowScaleFiftyFiveHundredths) {
