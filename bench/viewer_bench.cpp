@@ -1,0 +1,314 @@
+// The viewer's logic and the painter driven together offscreen, as the desktop program's widget
+// will drive them, over generated maps (tools/mapgen) of 1,000 and 100,000 topics in a 1920 x 1080
+// view at zoom 1 centred on the central theme. Each step is timed beside the bare viewport floor of
+// paint_bench in the same run (the topics the view meets drawn bare: a filled and stroked rounded
+// rectangle and the text through one pango layout), both in thread CPU time and taking turns, so
+// that the load of a shared machine falls on both alike.
+// BM_FullRepaint: the buffer invalidated and repainted in full.
+// BM_Pan40: the origin moved by 40 pixels (right, then back), the buffer shifted and the uncovered
+//   strip painted.
+// BM_ZoomStep: one zoom step in, then out, around the centre, with the repaint.
+// BM_SelectTopic: a click on a shown topic (alternating between two) with the repaint.
+// BM_CollapseExpand: the largest main branch collapsed, then expanded, with the update step and
+//   the repaint.
+// Counters: "viewer_ms" per step, "floor_ms" per floor paint, "ratio" viewer / floor.
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+#include <time.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine_setup.h"
+#include "formats/native/filer_factory.h"
+#include "formats/storage/mind_map_storage.h"
+#include "model/mind_map.h"
+#include "model/mind_map_node.h"
+#include "ready_document.h"
+#include "render/draw/cairo_objects.h"
+#include "render/draw/pango_objects.h"
+#include "styling/manager/style_manager.h"
+#include "tools/mapgen/map_generator.h"
+#include "viewer/mind_map_viewer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kViewWidth = 1920;
+constexpr int kViewHeight = 1080;
+
+class TBenchClock final : public mv::IViewerClock {
+ public:
+  std::uint64_t NowMs() const override { return 0; }
+};
+
+// Opens nothing and shows nothing: the steps measured here never ask.
+class TQuietShell final : public mv::IViewerShell {
+ public:
+  std::string Open(const mv::TOpenRequest&) override { return {}; }
+  void OpenEmbeddedImage(std::string_view) override {}
+  void ShowNotification(std::string_view, std::string_view, mv::TNotificationKind) override {}
+  void HideNotification() override {}
+  bool ConfirmRemoveLink(std::string_view, std::string_view) override { return false; }
+  void ShowError(std::string_view) override {}
+  bool FileExists(std::string_view) const override { return false; }
+  bool HasDocumentStorage() const override { return true; }
+};
+
+// A viewer showing one generated map, opened as the program opens files.
+struct TViewedMap {
+  std::unique_ptr<mv::TViewerMindMapStorage> storage;
+  TQuietShell shell;
+  TBenchClock clock;
+  std::unique_ptr<mv::TMindMapViewer> viewer;
+};
+
+TViewedMap& Viewed(int topics) {
+  static std::map<int, std::unique_ptr<TViewedMap>> maps;
+  auto& slot = maps[topics];
+  if (slot) return *slot;
+  mv::InitializeEngine();
+  const fs::path archive = mv::bench::ScratchFolder() / ("viewer" + std::to_string(topics) + ".mvnx");
+  const mv::mapgen::TGeneratedMap generated = mv::mapgen::GenerateMap(topics);
+  mv::mapgen::WriteNativeArchive(archive, generated, mv::mapgen::NativeXml(generated));
+  slot = std::make_unique<TViewedMap>();
+  slot->storage = std::make_unique<mv::TViewerMindMapStorage>(nullptr, archive);
+  slot->storage->Load();
+  slot->viewer = std::make_unique<mv::TMindMapViewer>(slot->shell, slot->clock);
+  mv::TMindMapViewer& viewer = *slot->viewer;
+  viewer.SetClientSize(kViewWidth, kViewHeight);
+  viewer.Document().LoadFromText(slot->storage->GetContent(), archive.string(), true, mv::ffNative);
+  viewer.SetReadOnly(true);
+  viewer.DocumentLoaded();
+  if (viewer.Document().TopicCount() != topics) std::abort();
+  viewer.CenterElement(viewer.Document().CentralThemes().front(), false);
+  viewer.RefreshBuffer();
+  return *slot;
+}
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+bool Meets(const mv::TFloatRect& a, const mv::TFloatRect& b) {
+  return a.left <= b.Right() && a.Right() >= b.left && a.top <= b.Bottom() && a.Bottom() >= b.top;
+}
+
+std::vector<const mv::TMindMapNode*> TopicsIn(const mv::TMindMap& map, const mv::TFloatRect& r) {
+  std::vector<const mv::TMindMapNode*> found;
+  std::vector<const mv::TMindMapNode*> stack(map.CentralThemes().rbegin(), map.CentralThemes().rend());
+  while (!stack.empty()) {
+    const mv::TMindMapNode* t = stack.back();
+    stack.pop_back();
+    if (!t->Visible()) continue;
+    if (Meets(t->GetBounds(), r)) found.push_back(t);
+    if (t->Collapsed()) continue;
+    stack.insert(stack.end(), t->Children().rbegin(), t->Children().rend());
+  }
+  return found;
+}
+
+void RoundedRect(cairo_t* cr, const mv::TFloatRect& r, double radius) {
+  const double x = r.left, y = r.top, w = r.width, h = r.height;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + radius, y + radius, radius, M_PI, 1.5 * M_PI);
+  cairo_arc(cr, x + w - radius, y + radius, radius, 1.5 * M_PI, 2 * M_PI);
+  cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, 0.5 * M_PI);
+  cairo_arc(cr, x + radius, y + h - radius, radius, 0.5 * M_PI, M_PI);
+  cairo_close_path(cr);
+}
+
+// The floor of paint_bench: the topics the view meets, drawn bare.
+class TFloor {
+ public:
+  explicit TFloor(mv::TMindMapViewer& viewer)
+      : m_viewer(viewer),
+        m_surface(mv::ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kViewWidth, kViewHeight))) {}
+  // The topics the view meets, found outside the timed part as paint_bench does.
+  void Collect() {
+    m_topics = TopicsIn(m_viewer.Document(), m_viewer.VisibleMapRect());
+    m_visible = m_topics.size();
+  }
+  void Paint() {
+    const std::vector<const mv::TMindMapNode*>& topics = m_topics;
+    cairo_matrix_t matrix;
+    cairo_matrix_init_translate(&matrix, -m_viewer.Origin().x, -m_viewer.Origin().y);
+    cairo_matrix_scale(&matrix, m_viewer.Scale(), m_viewer.Scale());
+    mv::ICairoContext cr = mv::ICairoContext::Adopt(cairo_create(m_surface.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    cairo_transform(cr.get(), &matrix);
+    mv::IPangoLayout layout = mv::CreateLayout(cr.get());
+    pango_layout_set_font_description(layout.get(), mv::StyleManager().SubBranchData().FontDescription());
+    cairo_set_line_width(cr.get(), 1.5);
+    for (const mv::TMindMapNode* t : topics) {
+      const mv::TFloatRect r = t->GetBounds();
+      RoundedRect(cr.get(), r, 7);
+      cairo_set_source_rgb(cr.get(), 0.9, 0.95, 1.0);
+      cairo_fill_preserve(cr.get());
+      cairo_set_source_rgb(cr.get(), 0.2, 0.4, 0.7);
+      cairo_stroke(cr.get());
+      const std::string& text = t->PlainText();
+      pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+      cairo_set_source_rgb(cr.get(), 0.1, 0.1, 0.1);
+      cairo_move_to(cr.get(), r.left + 8, r.top + 6);
+      pango_cairo_show_layout(cr.get(), layout.get());
+      cairo_new_path(cr.get());
+    }
+    cairo_surface_flush(m_surface.get());
+  }
+  std::size_t Visible() const { return m_visible; }
+
+ private:
+  mv::TMindMapViewer& m_viewer;
+  mv::ICairoSurface m_surface;
+  std::vector<const mv::TMindMapNode*> m_topics;
+  std::size_t m_visible = 0;
+};
+
+// Runs step (which changes the view and repaints it) beside the floor, taking turns.
+template <typename Step>
+void RunBesideFloor(benchmark::State& state, mv::TMindMapViewer& viewer, Step step) {
+  TFloor floor(viewer);
+  double stepSeconds = 0, floorSeconds = 0;
+  std::int64_t round = 0;
+  for (auto _ : state) {
+    auto runStep = [&] {
+      const double t0 = ThreadCpuSeconds();
+      step(round);
+      benchmark::DoNotOptimize(viewer.Buffer());
+      stepSeconds += ThreadCpuSeconds() - t0;
+    };
+    auto runFloor = [&] {
+      state.PauseTiming();
+      floor.Collect();
+      state.ResumeTiming();
+      const double t0 = ThreadCpuSeconds();
+      floor.Paint();
+      floorSeconds += ThreadCpuSeconds() - t0;
+    };
+    if (round % 2 == 0) {
+      runStep();
+      runFloor();
+    } else {
+      runFloor();
+      runStep();
+    }
+    ++round;
+  }
+  state.counters["viewer_ms"] = benchmark::Counter(stepSeconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = floorSeconds > 0 ? stepSeconds / floorSeconds : 0;
+  state.counters["visible_topics"] = static_cast<double>(floor.Visible());
+}
+
+// Puts the view back where every benchmark starts: zoom 1, centred on the central theme.
+mv::TMindMapViewer& Reset(int topics) {
+  mv::TMindMapViewer& viewer = *Viewed(topics).viewer;
+  viewer.Document().Select(nullptr);
+  viewer.SetZoom(1.0);
+  viewer.CenterElement(viewer.Document().CentralThemes().front(), false);
+  viewer.RefreshBuffer();
+  return viewer;
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+  mv::TMindMapViewer& viewer = Reset(static_cast<int>(state.range(0)));
+  RunBesideFloor(state, viewer, [&](std::int64_t) {
+    viewer.InvalidateBuffer();
+    viewer.RefreshBuffer();
+  });
+}
+
+void BM_Pan40(benchmark::State& state) {
+  mv::TMindMapViewer& viewer = Reset(static_cast<int>(state.range(0)));
+  bool shifted = true;
+  RunBesideFloor(state, viewer, [&](std::int64_t round) {
+    viewer.ScrollBy({round % 2 == 0 ? 40 : -40, 0});
+    viewer.RefreshBuffer();
+    shifted = shifted && viewer.LastRefreshWasPartial();
+  });
+  state.counters["shifted"] = shifted ? 1 : 0;
+}
+
+void BM_ZoomStep(benchmark::State& state) {
+  mv::TMindMapViewer& viewer = Reset(static_cast<int>(state.range(0)));
+  RunBesideFloor(state, viewer, [&](std::int64_t round) {
+    if (round % 2 == 0)
+      viewer.ZoomIn();
+    else
+      viewer.ZoomOut();
+    viewer.RefreshBuffer();
+  });
+}
+
+void BM_SelectTopic(benchmark::State& state) {
+  mv::TMindMapViewer& viewer = Reset(static_cast<int>(state.range(0)));
+  const mv::TMindMapNode* theme = viewer.Document().CentralThemes().front();
+  const mv::TMindMapNode* child = theme->Children().front();
+  auto clientOf = [&](const mv::TMindMapNode* t) {
+    const mv::TFloatPoint c = viewer.MapToClient(t->GetPosition());
+    return mv::TIntPoint{static_cast<int>(c.x), static_cast<int>(c.y)};
+  };
+  const mv::TIntPoint points[2] = {clientOf(theme), clientOf(child)};
+  RunBesideFloor(state, viewer, [&](std::int64_t round) {
+    const mv::TIntPoint p = points[round % 2];
+    viewer.MouseDown({p, mv::TMouseButton::Left, 0, false});
+    viewer.MouseUp({p, mv::TMouseButton::Left, 0, false});
+    viewer.RefreshBuffer();
+  });
+}
+
+void BM_CollapseExpand(benchmark::State& state) {
+  mv::TMindMapViewer& viewer = Reset(static_cast<int>(state.range(0)));
+  mv::TMindMap& map = viewer.Document();
+  // The main branch with the most descendants.
+  mv::TMindMapNode* largest = nullptr;
+  std::size_t largestSize = 0;
+  for (mv::TMindMapNode* branch : map.CentralThemes().front()->Children()) {
+    std::size_t size = 0;
+    std::vector<const mv::TMindMapNode*> stack{branch};
+    while (!stack.empty()) {
+      const mv::TMindMapNode* t = stack.back();
+      stack.pop_back();
+      ++size;
+      stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+    }
+    if (size > largestSize) {
+      largest = branch;
+      largestSize = size;
+    }
+  }
+  map.Select(largest);
+  viewer.RefreshBuffer();
+  RunBesideFloor(state, viewer, [&](std::int64_t round) {
+    if (round % 2 == 0)
+      map.Collapse();
+    else
+      map.Expand();
+    viewer.RefreshBuffer();
+  });
+  if (largest->Collapsed()) {
+    map.Expand();
+    viewer.RefreshBuffer();
+  }
+  state.counters["branch_topics"] = static_cast<double>(largestSize);
+}
+
+BENCHMARK(BM_FullRepaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pan40)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStep)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectTopic)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollapseExpand)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,79 @@
+#include <climits>
+
+#include "base/update_scope.h"
+#include "tests/viewer/viewer_test_support.h"
+
+namespace mv::test {
+namespace {
+
+using ViewerDocuments = ViewerTest;
+
+TEST_F(ViewerDocuments, OpeningAppliesTheStoredZoomAndCentresTheMap) {
+  viewer->Document().LoadFromText(ViewerDocument("viewer_basics.xml"), "viewer_basics.xml", true, 0);
+  viewer->Document().ScrollState() = {150, 0, 0, false};
+  viewer->SetReadOnly(true);
+  viewer->DocumentLoaded();
+  EXPECT_DOUBLE_EQ(viewer->Zoom(), 1.5);
+  const TFloatRect b = ContentBounds(viewer->Document(), false);
+  const TFloatPoint centre = viewer->MapToClient({b.left + b.width / 2, b.top + b.height / 2});
+  // The selection (or the central theme) is in view already, so bringing it into view moves nothing.
+  EXPECT_NEAR(centre.x, 400, 1);
+  EXPECT_NEAR(centre.y, 300, 1);
+}
+
+TEST_F(ViewerDocuments, TheDocumentsViewStateReachesTheViewer) {
+  Open("viewer_basics.xml");
+  TMindMap& map = viewer->Document();
+  map.ScrollState() = {200, 10, 20, true};
+  map.Changed(mcfScrollState);
+  EXPECT_DOUBLE_EQ(viewer->Zoom(), 2.0);
+  EXPECT_EQ(viewer->Origin(), viewer->AllowedOrigin({10, 20}));
+}
+
+TEST_F(ViewerDocuments, OptionChangesInOneBracketReachTheViewerOnce) {
+  Open("viewer_basics.xml");
+  viewer->RefreshBuffer();
+  int repaints = 0;
+  viewer->OnInvalidate = [&] { ++repaints; };
+  {
+    TUpdateScope<TEditorOptions> update(EditorOptions());
+    EditorOptions().SetCtrlScrollWheelZoom(true);
+    EditorOptions().SetRevertScrollWheelZoom(true);
+    EditorOptions().SetTopicsHaveHideTool(true);
+    EXPECT_EQ(repaints, 0);
+  }
+  EXPECT_EQ(repaints, 1);
+  EXPECT_TRUE(viewer->BufferStale());
+  EditorOptions().SetTopicsHaveHideTool(true);  // unchanged: nothing
+  EXPECT_EQ(repaints, 1);
+}
+
+TEST_F(ViewerDocuments, DocumentsWithFarAwayTopicsKeepTheOriginInRange) {
+  Open("far_apart.xml");
+  ASSERT_GT(Topic("Very far away").GetPosition().x, 1e200);
+  viewer->ZoomToFit();
+  viewer->ScrollBy({INT_MAX, INT_MIN});
+  viewer->ScrollLines(TScrollAxis::Horizontal, TScrollCode::PageForward, 0);
+  viewer->CenterMap();
+  viewer->ZoomIn();
+  viewer->EnsureVisible(&Topic("Very far away"), false);
+  const TIntPoint o = viewer->Origin();
+  EXPECT_LE(std::abs(static_cast<long long>(o.x)), 1000000000LL);
+  EXPECT_LE(std::abs(static_cast<long long>(o.y)), 1000000000LL);
+  viewer->RefreshBuffer();
+  viewer->ScrollBy({40, 0});
+  viewer->RefreshBuffer();
+  EXPECT_NE(viewer->Buffer(), nullptr);
+}
+
+TEST_F(ViewerDocuments, ViewersJoinAndLeaveTheListOfLiveViewers) {
+  const auto count = TEditorInstances::List().size();
+  {
+    TMindMapViewer second(shell, clock);
+    EXPECT_EQ(TEditorInstances::List().size(), count + 1);
+  }
+  EXPECT_EQ(TEditorInstances::List().size(), count);
+}
+
+}  // namespace
+}  // namespace mv::test

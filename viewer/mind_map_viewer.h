@@ -1,0 +1,237 @@
+#pragma once
+// The map viewer without a toolkit: it owns one document, keeps the zoom and the scroll origin,
+// turns plain mouse, wheel and key events into selection, collapse and expand, show, link
+// following, picture opening and scrolling, says what the mouse is over (cursor and hint), and
+// paints the visible part of the map into its buffer. The desktop program's widget forwards its
+// input, reports its size, calls Tick when the timer it was asked for is due, and shows Buffer().
+// Everything runs on the user-interface thread.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "model/map_listeners.h"
+#include "render/draw/cairo_objects.h"
+#include "render/painter/map_painter.h"
+#include "render/painter/paint_index.h"
+#include "viewer/scroll_window.h"
+#include "viewer/viewer_hints.h"
+#include "viewer/viewer_hit_test.h"
+#include "viewer/viewer_input.h"
+#include "viewer/viewer_shell.h"
+
+namespace mv {
+
+class TMindMap;
+class TMindMapElement;
+class TMindMapImage;
+class TMindMapNode;
+
+// What the viewer and the document exchange about the view.
+struct TViewState {
+  int zoomPercent = 100;
+  int x = 0;
+  int y = 0;
+  bool valid = false;
+  friend bool operator==(const TViewState&, const TViewState&) = default;
+};
+
+class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor {
+ public:
+  // The zoom below which lines are drawn the fast way.
+  static constexpr double kFastLinesScale = 0.55;
+  // Margin (map units) kept around an element brought into view.
+  static constexpr double kEnsureVisibleMargin = 30;
+  // The deselect timer runs this much longer than the double-click time.
+  static constexpr int kDeselectExtraMs = 150;
+
+  // dpiFactor: screen pixels per inch / 96, taken once. The shell and the clock must outlive
+  // the viewer.
+  TMindMapViewer(IViewerShell& shell, const IViewerClock& clock, double dpiFactor = 1.0);
+  ~TMindMapViewer() override;
+
+  TMindMap& Document() const { return *m_document; }
+  bool ReadOnly() const { return m_readOnly; }
+  // When it changes: cancels the current operation, reduces the selection to its primary
+  // element and repaints.
+  void SetReadOnly(bool value);
+  // After the document was (re)loaded: applies its view state, centres the map, brings the
+  // selection into view and repaints.
+  void DocumentLoaded();
+
+  // --- zoom and scrolling
+  double DpiFactor() const { return m_dpiFactor; }
+  double BaseScale() const { return m_baseScale; }
+  double Zoom() const { return m_zoom; }
+  // Pixels per map unit: Zoom x BaseScale.
+  double Scale() const { return m_scale; }
+  void SetZoom(double z);
+  void ZoomAtPoint(TFloatPoint clientPoint, double z);
+  // Around the selected topic's centre, else the client centre.
+  void ZoomCentered(double z);
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomToFit();
+  void CenterMap();
+  void CenterOnMapPoint(TFloatPoint mapPoint, bool animate);
+  void CenterElement(TMindMapElement* element, bool animate);
+  void EnsureVisible(TMindMapElement* element, bool animate);
+  // A zero delta does nothing. Animated scrolls move at once until there is an animator.
+  void ScrollByDelta(TIntPoint pixelDelta, bool animate);
+  TFloatPoint MapToClient(TFloatPoint m) const;
+  TFloatPoint ClientToMap(TFloatPoint c) const;
+  TFloatRect VisibleMapRect() const;
+  TViewState ViewState() const;
+  void SetViewState(const TViewState& state);
+  // The origin allowed for a desired one: the content may leave the window until 15 % of the
+  // window width (height) at the opposite edge still shows it.
+  TIntPoint AllowedOrigin(TIntPoint desired) { return ConstrainOrigin(desired); }
+
+  // --- input
+  void MouseDown(const TMouseEvent& event);
+  void MouseMove(const TMouseEvent& event);
+  void MouseUp(const TMouseEvent& event);
+  // Answers whether the event was used.
+  bool MouseWheel(const TWheelEvent& event);
+  bool KeyDown(const TKeyEvent& event);
+  // Fires the timers that are due by the clock.
+  void Tick();
+  // When the next timer is due (clock milliseconds), if any runs.
+  std::optional<std::uint64_t> NextTimerDue() const { return m_deselectDue; }
+  // Ends whatever the mouse started (pan, rubber band) and stops the deselect timer.
+  void CancelOperation();
+  bool Panning() const { return m_scroller.Active(); }
+  // The rubber band in map units while one is drawn (editing only).
+  std::optional<TFloatRect> RubberBand() const;
+  const THoverInfo& Hover() const { return m_hover; }
+  // How the host shows a hint: hidden after this pause, at most this wide (pixels), following the
+  // mouse.
+  static constexpr int kHintHidePauseMs = 5000;
+  int HintMaxWidth() const { return std::min(400, ClientWidth()); }
+  const TMindMapNode* HotTopic() const { return m_hotTopic; }
+
+  // --- the buffer
+  // Brings the buffer up to date: the layout first, then a full repaint, or, when only the
+  // origin changed since the last paint, the old picture shifted and the uncovered strips
+  // painted. Answers the buffer (an opaque image surface of the client size).
+  cairo_surface_t* RefreshBuffer();
+  cairo_surface_t* Buffer() const { return m_buffer.get(); }
+  // Shows the buffer on a target at (0, 0) with the 1-pixel frame around the client area.
+  void PresentBuffer(cairo_t* target);
+  TColor FrameColor = 0xA0A0A0;
+  // The painter's options for the current state.
+  TPaintOptions PaintOptions() const;
+  // How the last refresh went: a full paint, or the old picture reused (shifted with the uncovered
+  // strips painted, and the parts that changed painted again), for tests and benchmarks.
+  bool LastRefreshWasPartial() const { return m_lastRefreshWasPartial; }
+  // Disallows reusing the old picture (every refresh paints in full), for comparisons.
+  bool AllowBufferShift = true;
+
+  // --- events (unassigned ones are skipped)
+  std::function<void()> OnZoomChange;
+  std::function<void()> OnSelectionChange;
+  std::function<void()> OnEscape;
+  std::function<void()> OnTitleChange;
+  std::function<void()> OnRefreshBuffer;
+  std::function<void(const THoverInfo&)> OnHoverChange;
+  // A wheel handler of the owner; answering true wins over the viewer's own handling.
+  std::function<bool(const TWheelEvent&)> OnMouseWheel;
+  // The deselect timer was started or stopped: the host schedules a Tick at the due time.
+  std::function<void(std::optional<std::uint64_t> due)> OnTimerChange;
+
+  // --- process-wide changes (editor_options.h)
+  void OptionsChanged();
+  void EditorScaleChanged();
+
+  // --- IMindMapEditor
+  void EndInPlaceOperation() override { CancelOperation(); }
+  void ShowMap() override { InvalidateBuffer(); }
+  void ScrollStateChanged() override;
+  void StyleSheetChanged() override { InvalidateBuffer(); }
+  void TitleChanged() override;
+  void SelectionChanged() override;
+  void ToolsChanged() override { InvalidateBuffer(); }
+  void ElementsChanged() override;
+  void EnsureSelectionVisible() override;
+  // Opens the picture of the primary selected element (a free picture or a topic's embedded
+  // picture).
+  void OpenSelectionImage();
+
+ protected:
+  TIntPoint ConstrainOrigin(TIntPoint desired) override;
+
+ private:
+  void SetBaseScale();
+  void SetDeselectTimer(std::optional<std::uint64_t> due);
+  void DeselectTimerFired();
+  void UpdateHover(TIntPoint position);
+  void FollowLink(TMindMapNode& topic);
+  void OpenPicture(const TMindMapImage& picture);
+  void OpenTopicPicture(const TMindMapNode& topic);
+  // The opening steps for a reference (scheme or path) with a picture name to fall back on.
+  void OpenPictureReference(const std::string& reference, const std::string& fallbackName);
+  void FinishRubberBand();
+  // Bounds of the content (all, or shown only), kept for the current layout.
+  const TFloatRect& CachedBounds(bool includeHidden);
+  TFloatRect ElementBounds(const TMindMapElement& element) const;
+  // Repaints only the pixels of a map rectangle grown by a margin, when the buffer is otherwise
+  // fit for reuse.
+  void InvalidateMapArea(const TFloatRect& area);
+  // Everything a topic's drawing can touch: its box with the hot highlight, attached elements,
+  // indicators and numbering label, with the selection frame.
+  TFloatRect TopicPaintArea(const TMindMapNode& topic) const;
+  void PaintRegion(cairo_t* cr, int left, int top, int width, int height, TPaintOptions options);
+  void PaintSelectionMarks(cairo_t* cr) const;
+  void PaintEmpty(cairo_t* cr);
+
+  IViewerShell& m_shell;
+  const IViewerClock& m_clock;
+  std::unique_ptr<TMindMap> m_document;
+  bool m_readOnly = false;
+
+  double m_dpiFactor;
+  double m_baseScale = 1;
+  double m_zoom = 1;
+  double m_scale = 1;
+
+  TMindMapScroller m_scroller;
+  bool m_paintedScrolling = false;  // the buffer was painted with poScrolling
+  bool m_deselectPending = false;
+  std::optional<std::uint64_t> m_deselectDue;
+  bool m_pressWasDouble = false;
+  bool m_rightPressed = false;
+  bool m_cancelling = false;
+  // Rubber band (editing only): start and current point in map units.
+  bool m_banding = false;
+  TFloatPoint m_bandStart;
+  TFloatPoint m_bandEnd;
+
+  THoverInfo m_hover;
+  const TMindMapNode* m_hotTopic = nullptr;
+  TFloatRect m_hotArea;  // what the hot topic's drawing covers
+
+  ICairoSurface m_buffer;
+  bool m_refreshing = false;
+  bool m_lastRefreshWasPartial = false;
+  std::uint64_t m_paintedStamp = 0;
+  // The selection the buffer shows, with the area each selected topic's drawing covered (kept as
+  // painted: an element may be gone by the time the selection changes).
+  struct TPaintedMark {
+    const TMindMapElement* element;
+    bool topic;
+    TFloatRect area;
+  };
+  std::vector<TPaintedMark> m_paintedSelection;
+  TPaintIndex m_index;
+  TViewerHitIndex m_hitIndex;
+  std::uint64_t m_boundsStamp = 0;
+  bool m_boundsValid = false;
+  TFloatRect m_allBounds;
+  TFloatRect m_shownBounds;
+};
+
+}  // namespace mv

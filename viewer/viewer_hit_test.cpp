@@ -1,0 +1,249 @@
+#include "viewer/viewer_hit_test.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "model/mind_map.h"
+#include "model/mind_map_node.h"
+
+namespace mv {
+
+namespace {
+
+bool Contains(const TFloatRect& r, TFloatPoint p) {
+  return r.width > 0 && r.height > 0 && p.x >= r.left && p.x <= r.Right() && p.y >= r.top && p.y <= r.Bottom();
+}
+
+THitZone ViewerZone(THitZone zone, bool readOnly) {
+  if (!readOnly) return zone;
+  switch (zone) {
+    case hzIcon:
+    case hzCheckbox:
+    case hzPicture:
+    case hzDate:
+    case hzDateSymbol:
+      return hzBody;
+    default:
+      return zone;
+  }
+}
+
+TFloatRect AttachedRect(const TContainedElement& e) {
+  if (e.ElementKind() == TElementKind::FreeText) return FreeTextRect(static_cast<const TMindMapText&>(e));
+  return e.GetBounds();
+}
+
+// The last shown attached element under the point.
+TContainedElement* HitAttachedElement(const TCompositeElement& owner, TFloatPoint p) {
+  for (int i = owner.AttachedCount(); i-- > 0;) {
+    TContainedElement& e = owner.AttachedElements(i);
+    if (e.IsVisible() && Contains(AttachedRect(e), p)) return &e;
+  }
+  return nullptr;
+}
+
+TFloatRect WithAttached(const TCompositeElement& owner, TFloatRect r) {
+  bool any = r.width > 0 || r.height > 0;
+  for (int i = 0; i < owner.AttachedCount(); ++i) {
+    const TFloatRect b = AttachedRect(owner.AttachedElements(i));
+    if (!(b.width > 0 || b.height > 0)) continue;
+    if (!any) {
+      r = b;
+      any = true;
+      continue;
+    }
+    const double left = std::min(r.left, b.left);
+    const double top = std::min(r.top, b.top);
+    r = {left, top, std::max(r.Right(), b.Right()) - left, std::max(r.Bottom(), b.Bottom()) - top};
+  }
+  return r;
+}
+
+bool RelationHit(const TMindMapRelation& relation, TFloatPoint p) {
+  return relation.Path().HitTest(p, std::max(1.0, relation.Path().LineWidth));
+}
+
+void Unite(TFloatRect& acc, bool& any, const TFloatRect& r) {
+  if (!(r.width > 0 || r.height > 0)) return;
+  if (!any) {
+    acc = r;
+    any = true;
+    return;
+  }
+  const double left = std::min(acc.left, r.left);
+  const double top = std::min(acc.top, r.top);
+  const double right = std::max(acc.Right(), r.Right());
+  const double bottom = std::max(acc.Bottom(), r.Bottom());
+  acc = {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+namespace {
+
+// Topics in walk order: central themes first to last, each tree in pre-order, not below collapsed
+// topics (hidden ones included: they leave their box on the parent's line).
+void WalkTopics(const TMindMap& map, std::vector<TMindMapNode*>& out) {
+  std::vector<TMindMapNode*> stack(map.CentralThemes().rbegin(), map.CentralThemes().rend());
+  while (!stack.empty()) {
+    TMindMapNode* t = stack.back();
+    stack.pop_back();
+    out.push_back(t);
+    if (t->Collapsed()) continue;
+    const auto& children = t->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+TViewerHit TopicHit(TMindMapNode& t, TFloatPoint p, bool readOnly) {
+  if (!t.Visible()) return {};
+  // Attached free texts and pictures are drawn over their topic.
+  if (t.AttachedCount() > 0)
+    if (TContainedElement* attached = HitAttachedElement(t, p)) return {THitKind::Element, attached, nullptr, hzNone};
+  const THitZone zone = HitZone(t, p);
+  if (zone != hzNone) return {THitKind::Element, &t, nullptr, ViewerZone(zone, readOnly)};
+  return {};
+}
+
+TViewerHit IndicatorHit(TMindMapNode& t, TFloatPoint p) {
+  if (t.Visible() && t.Collapsed() && t.HasChildren() && !t.Selected() && Contains(CollapseIndicatorRect(t), p))
+    return {THitKind::CollapseIndicator, nullptr, &t, hzNone};
+  const TMindMapNode* parent = t.Parent();
+  if (t.Hidden() && parent && parent->Visible() && !parent->Collapsed() && !t.ParentRelation().Selected() &&
+      Contains(HiddenBranchRect(t), p))
+    return {THitKind::HiddenBranch, nullptr, &t, hzNone};
+  return {};
+}
+
+TViewerHit ParentLineHit(TMindMapNode& t, TFloatPoint p) {
+  TParentRelation& relation = t.ParentRelation();
+  if (!t.Visible() || !relation.IsVisible()) return {};
+  if (relation.AttachedCount() > 0)
+    if (TContainedElement* attached = HitAttachedElement(relation, p))
+      return {THitKind::Element, attached, nullptr, hzNone};
+  if (RelationHit(relation, p)) return {THitKind::Element, &relation, nullptr, hzNone};
+  return {};
+}
+
+// Cross links from the last to the first, then group borders from the last to the first.
+TViewerHit CrossLinkHit(const TMindMap& map, TFloatPoint p) {
+  const auto& links = map.CrossLinks();
+  for (auto it = links.rbegin(); it != links.rend(); ++it) {
+    TCrossLink* link = it->get();
+    if (!link->IsVisible()) continue;
+    if (link->AttachedCount() > 0)
+      if (TContainedElement* attached = HitAttachedElement(*link, p))
+        return {THitKind::Element, attached, nullptr, hzNone};
+    if (RelationHit(*link, p)) return {THitKind::Element, link, nullptr, hzNone};
+  }
+  return {};
+}
+
+TViewerHit GroupHit(const TMindMap& map, TFloatPoint p) {
+  const auto& groups = map.Groups();
+  for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+    if ((*it)->IsVisible() && (*it)->HitTest(p)) return {THitKind::Element, it->get(), nullptr, hzNone};
+  return {};
+}
+
+TFloatRect PointRect(TFloatPoint p) {
+  return {p.x, p.y, 0, 0};
+}
+
+TFloatRect Union(TFloatRect a, const TFloatRect& b) {
+  const double left = std::min(a.left, b.left);
+  const double top = std::min(a.top, b.top);
+  return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
+}
+
+TFloatRect Grow(const TFloatRect& r, double d) {
+  return {r.left - d, r.top - d, r.width + 2 * d, r.height + 2 * d};
+}
+
+// Everything of a relation that can be hit: its control points, trunk, extension and corners
+// with the hit tolerance, and its attached elements.
+TFloatRect RelationExtent(const TMindMapRelation& relation) {
+  const TRelationPath& path = relation.Path();
+  TFloatRect r = PointRect(path.Points[0]);
+  for (const TFloatPoint& q : path.Points) r = Union(r, PointRect(q));
+  if (path.HasTrunk) r = Union(r, PointRect(path.TrunkPoint));
+  if (path.Extends) r = Union(r, PointRect(path.ExtensionPoint));
+  if (path.IsOrthogonal()) {
+    std::array<TFloatPoint, 4> corners{};
+    const int n = path.Corners(corners);
+    for (int i = 0; i < n; ++i) r = Union(r, PointRect(corners[static_cast<std::size_t>(i)]));
+  }
+  r = Grow(r, 4 * std::max(1.0, path.LineWidth) + 1);
+  return WithAttached(relation, r);
+}
+
+bool Holds(const TFloatRect& r, TFloatPoint p) {
+  return p.x >= r.left && p.x <= r.Right() && p.y >= r.top && p.y <= r.Bottom();
+}
+
+}  // namespace
+
+TViewerHit HitTestMap(const TMindMap& map, TFloatPoint p, bool readOnly, bool withIndicators) {
+  std::vector<TMindMapNode*> walk;
+  WalkTopics(map, walk);
+  for (auto it = walk.rbegin(); it != walk.rend(); ++it)
+    if (const TViewerHit hit = TopicHit(**it, p, readOnly); hit.kind != THitKind::None) return hit;
+  if (withIndicators)
+    for (TMindMapNode* t : walk)
+      if (const TViewerHit hit = IndicatorHit(*t, p); hit.kind != THitKind::None) return hit;
+  if (const TViewerHit hit = CrossLinkHit(map, p); hit.kind != THitKind::None) return hit;
+  for (const auto& t : map.Topics())
+    if (const TViewerHit hit = ParentLineHit(*t, p); hit.kind != THitKind::None) return hit;
+  return GroupHit(map, p);
+}
+
+void TViewerHitIndex::Update(const TMindMap& map) {
+  if (m_built && m_map == &map && m_stamp == map.LayoutStamp()) return;
+  m_map = &map;
+  m_stamp = map.LayoutStamp();
+  m_built = true;
+  std::vector<TMindMapNode*> walk;
+  WalkTopics(map, walk);
+  m_walk.clear();
+  m_walk.reserve(walk.size());
+  for (TMindMapNode* t : walk) {
+    TFloatRect r = WithAttached(*t, t->GetBounds());
+    if (t->Collapsed() && t->HasChildren()) r = Union(r, CollapseIndicatorRect(*t));
+    if (t->Hidden() && t->Parent()) r = Union(r, HiddenBranchRect(*t));
+    m_walk.push_back({t, r});
+  }
+  m_relations.clear();
+  for (const auto& t : map.Topics())
+    if (t->Parent()) m_relations.push_back({t.get(), RelationExtent(t->ParentRelation())});
+}
+
+TViewerHit TViewerHitIndex::HitTest(const TMindMap& map, TFloatPoint p, bool readOnly, bool withIndicators) {
+  Update(map);
+  for (auto it = m_walk.rbegin(); it != m_walk.rend(); ++it)
+    if (Holds(it->extent, p))
+      if (const TViewerHit hit = TopicHit(*it->topic, p, readOnly); hit.kind != THitKind::None) return hit;
+  if (withIndicators)
+    for (const TEntry& e : m_walk)
+      if (Holds(e.extent, p))
+        if (const TViewerHit hit = IndicatorHit(*e.topic, p); hit.kind != THitKind::None) return hit;
+  if (const TViewerHit hit = CrossLinkHit(map, p); hit.kind != THitKind::None) return hit;
+  for (const TEntry& e : m_relations)
+    if (Holds(e.extent, p))
+      if (const TViewerHit hit = ParentLineHit(*e.topic, p); hit.kind != THitKind::None) return hit;
+  return GroupHit(map, p);
+}
+
+TFloatRect ContentBounds(const TMindMap& map, bool includeHidden) {
+  TFloatRect bounds;
+  bool any = false;
+  for (const auto& t : map.Topics()) {
+    if (!includeHidden && !t->Visible()) continue;
+    Unite(bounds, any, WithAttached(*t, t->GetBounds()));
+  }
+  for (const auto& g : map.Groups())
+    if (includeHidden || g->IsVisible()) Unite(bounds, any, g->GetBounds());
+  return bounds;
+}
+
+}  // namespace mv
