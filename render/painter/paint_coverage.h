@@ -27,9 +27,9 @@ inline constexpr std::size_t kCrowdedTopics = 1000;
 // it. A line adds pixels when its centre runs through a cell where no line at least as wide ran.
 class TLineCoverage {
  public:
-  // Cells of one device pixel; a larger rectangle gets cells of two pixels, and beyond
-  // kMaxCells of those the grid is not made (Ready() stays false: nothing is left out).
-  static constexpr double kMaxCells = 16.0 * 1024 * 1024;
+  // Cells of one device pixel, or of two for a rectangle of more than kMaxCells pixels (the
+  // largest pictures); a larger one gets no grid (Ready() stays false: nothing is left out).
+  static constexpr double kMaxCells = 64.0 * 1024 * 1024;
 
   void Start(const TFloatRect& device);
   bool Ready() const { return !m_cells.empty(); }

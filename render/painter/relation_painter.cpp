@@ -843,6 +843,13 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   // Tapered lines run from the parent end, LineWidth + 2 x Taper wide, to LineWidth at the child.
   const double startWidth = std::max(pathWidth + 2 * taper, 0.0);
   const double endWidth = pathWidth;
+  // A taper of less than a pixel is not seen: the line is stroked at its mean width instead (at a
+  // far zoom an outline thinner than a pixel also breaks up into solid specks in cairo's
+  // rasteriser, and it costs more).
+  if (tapered && std::abs(startWidth - endWidth) * m_scale < 1) {
+    tapered = false;
+    line.width = (startWidth + endWidth) / 2;
+  }
   const bool selected = Interactive() && relation.Selected();
   if (++m_linesDrawn == kCrowdedLines) m_lineCoverage.Start(ToDevice(m_paintRect));
   if (m_lineCoverage.Ready() && !selected) {

@@ -5,11 +5,13 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "base/exceptions.h"
 #include "render/painter/map_picture.h"
+#include "tests/render/painter/golden_image.h"
 #include "tests/render/painter/paint_test_support.h"
 
 namespace mv::test {
@@ -95,6 +97,30 @@ TEST_F(HostileDocuments, LayOutPaintAndGiveABoundedPicture) {
       EXPECT_STRNE(e.what(), "");
     }
   }
+}
+
+
+// Tapered lines two million units long, seen from so far that they are a thousandth of a pixel
+// wide: cairo's rasteriser once turned their thin outlines into solid specks.
+TEST_F(HostileDocuments, FarOutTaperedLinesLeaveNoSpecks) {
+  std::string topics = "<topic id=\"0\" parent=\"-1\" text=\"root\"><layout mode=\"free\"/></topic>";
+  for (int i = 1; i <= 60; ++i) {
+    const double a = 2 * 3.14159265358979 * i / 60;
+    topics += "<topic id=\"" + std::to_string(i) + "\" parent=\"0\" x=\"" + std::to_string(2e6 * std::cos(a)) +
+              "\" y=\"" + std::to_string(2e6 * std::sin(a)) + "\" text=\"far\"><style line-style=\"penTapered\"/></topic>";
+  }
+  Load(Document(topics));
+  const TFloatRect bounds = TMindMapPaintSelection::WholeMap(map).Bounds();
+  const double scale = 0.00025;
+  auto surface = Surface(static_cast<int>(bounds.width * scale) + 1, static_cast<int>(bounds.height * scale) + 1);
+  PaintWhole(surface.get(), {bounds.left, bounds.top}, scale);
+  int dark = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(surface.get()); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(surface.get()); ++x) {
+      const TPixel p = OpaquePixelAt(surface.get(), x, y);
+      if (std::min({p.r, p.g, p.b}) < 200) ++dark;
+    }
+  EXPECT_EQ(dark, 0);
 }
 
 }  // namespace
