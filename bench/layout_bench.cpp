@@ -29,6 +29,7 @@
 #include "layout/map_layouter.h"
 #include "model/mind_map.h"
 #include "ready_document.h"
+#include "viewport_floor.h"
 #include "render/draw/cairo_objects.h"
 #include "render/draw/pango_objects.h"
 #include "styling/manager/style_manager.h"
@@ -82,11 +83,7 @@ TFixture& Fixture(int topics) {
   return *slot;
 }
 
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using mv::bench::ThreadCpuSeconds;
 
 // One pango layout in the sub-branch role font: set_text and get_pixel_extents per text.
 class TBarePango {

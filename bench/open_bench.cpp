@@ -30,6 +30,7 @@
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_filer.h"
 #include "ready_document.h"
+#include "viewport_floor.h"
 #include "render/draw/cairo_objects.h"
 #include "render/draw/pango_objects.h"
 #include "styling/manager/style_manager.h"
@@ -93,11 +94,7 @@ const TFixture& Fixture(int topics) {
   return *slot;
 }
 
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using mv::bench::ThreadCpuSeconds;
 
 // ---------------------------------------------------------------- the floors
 

@@ -25,6 +25,7 @@
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "ready_document.h"
+#include "viewport_floor.h"
 #include "render/draw/cairo_objects.h"
 #include "render/draw/pango_objects.h"
 #include "render/painter/map_painter.h"
@@ -52,77 +53,10 @@ mv::bench::TOpenedDocument& Document(int topics) {
   return *slot;
 }
 
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-bool Meets(const mv::TFloatRect& a, const mv::TFloatRect& b) {
-  return a.left <= b.Right() && a.Right() >= b.left && a.top <= b.Bottom() && a.Bottom() >= b.top;
-}
-
-// The shown topics whose bounds meet the rectangle, in document order.
-std::vector<const mv::TMindMapNode*> TopicsIn(const mv::TMindMap& map, const mv::TFloatRect& r) {
-  std::vector<const mv::TMindMapNode*> found;
-  std::vector<const mv::TMindMapNode*> stack(map.CentralThemes().rbegin(), map.CentralThemes().rend());
-  while (!stack.empty()) {
-    const mv::TMindMapNode* t = stack.back();
-    stack.pop_back();
-    if (!t->Visible()) continue;
-    if (Meets(t->GetBounds(), r)) found.push_back(t);
-    if (t->Collapsed()) continue;
-    stack.insert(stack.end(), t->Children().rbegin(), t->Children().rend());
-  }
-  return found;
-}
-
 void FillWhite(cairo_t* cr) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
 }
-
-void RoundedRect(cairo_t* cr, const mv::TFloatRect& r, double radius) {
-  const double x = r.left, y = r.top, w = r.width, h = r.height;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + radius, y + radius, radius, M_PI, 1.5 * M_PI);
-  cairo_arc(cr, x + w - radius, y + radius, radius, 1.5 * M_PI, 2 * M_PI);
-  cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, 0.5 * M_PI);
-  cairo_arc(cr, x + radius, y + h - radius, radius, 0.5 * M_PI, M_PI);
-  cairo_close_path(cr);
-}
-
-// The floor: the given topics drawn bare, a rounded rectangle and the text through one layout.
-class TBarePaint {
- public:
-  explicit TBarePaint(cairo_surface_t* surface) : m_surface(surface) {}
-  void Paint(const std::vector<const mv::TMindMapNode*>& topics, const cairo_matrix_t& matrix) {
-    mv::ICairoContext cr = mv::ICairoContext::Adopt(cairo_create(m_surface));
-    FillWhite(cr.get());
-    cairo_transform(cr.get(), &matrix);
-    mv::IPangoLayout layout = mv::CreateLayout(cr.get());
-    pango_layout_set_font_description(layout.get(), mv::StyleManager().SubBranchData().FontDescription());
-    cairo_set_line_width(cr.get(), 1.5);
-    for (const mv::TMindMapNode* t : topics) {
-      const mv::TFloatRect r = t->GetBounds();
-      RoundedRect(cr.get(), r, 7);
-      cairo_set_source_rgb(cr.get(), 0.9, 0.95, 1.0);
-      cairo_fill_preserve(cr.get());
-      cairo_set_source_rgb(cr.get(), 0.2, 0.4, 0.7);
-      cairo_stroke(cr.get());
-      const std::string& text = t->PlainText();
-      pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
-      cairo_set_source_rgb(cr.get(), 0.1, 0.1, 0.1);
-      cairo_move_to(cr.get(), r.left + 8, r.top + 6);
-      pango_cairo_show_layout(cr.get(), layout.get());
-      cairo_new_path(cr.get());
-    }
-    cairo_surface_flush(m_surface);
-  }
-
- private:
-  cairo_surface_t* m_surface;
-};
 
 void BM_ViewRepaintAgainstFloor(benchmark::State& state) {
   mv::TMindMap& map = *Document(static_cast<int>(state.range(0))).map;
@@ -131,7 +65,7 @@ void BM_ViewRepaintAgainstFloor(benchmark::State& state) {
   const mv::TFloatRect paintRect{view.left - 10, view.top - 10, view.width + 20, view.height + 20};
   cairo_matrix_t matrix;
   cairo_matrix_init_translate(&matrix, -view.left, -view.top);
-  const std::vector<const mv::TMindMapNode*> visible = TopicsIn(map, view);
+  const std::vector<const mv::TMindMapNode*> visible = mv::bench::TopicsIn(map, view);
   mv::ICairoSurface surface =
       mv::ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kViewWidth, kViewHeight));
   // The viewer keeps an index of where topics are for each document; it is built by the first
@@ -139,12 +73,11 @@ void BM_ViewRepaintAgainstFloor(benchmark::State& state) {
   mv::TPaintIndex index;
   mv::TPaintDecorations decorations;
   decorations.Index = &index;
-  TBarePaint floor(surface.get());
   double paint = 0, bare = 0;
   std::int64_t round = 0;
   for (auto _ : state) {
     auto runPaint = [&] {
-      const double t0 = ThreadCpuSeconds();
+      const double t0 = mv::bench::ThreadCpuSeconds();
       {
         mv::ICairoContext cr = mv::ICairoContext::Adopt(cairo_create(surface.get()));
         FillWhite(cr.get());
@@ -152,12 +85,12 @@ void BM_ViewRepaintAgainstFloor(benchmark::State& state) {
       const auto selection = mv::TMindMapPaintSelection::WholeMap(map);
       benchmark::DoNotOptimize(
           mv::PaintMap(surface.get(), matrix, paintRect, mv::poViewer, selection, map, &decorations));
-      paint += ThreadCpuSeconds() - t0;
+      paint += mv::bench::ThreadCpuSeconds() - t0;
     };
     auto runFloor = [&] {
-      const double t0 = ThreadCpuSeconds();
-      floor.Paint(visible, matrix);
-      bare += ThreadCpuSeconds() - t0;
+      const double t0 = mv::bench::ThreadCpuSeconds();
+      mv::bench::PaintViewportFloor(surface.get(), visible, matrix);
+      bare += mv::bench::ThreadCpuSeconds() - t0;
     };
     // Whichever runs second finds the glyph caches warm: take turns.
     if (round++ % 2 == 0) {

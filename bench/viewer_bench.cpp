@@ -30,6 +30,7 @@
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "ready_document.h"
+#include "viewport_floor.h"
 #include "render/draw/cairo_objects.h"
 #include "render/draw/pango_objects.h"
 #include "styling/manager/style_manager.h"
@@ -92,40 +93,6 @@ TViewedMap& Viewed(int topics) {
   return *slot;
 }
 
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-bool Meets(const mv::TFloatRect& a, const mv::TFloatRect& b) {
-  return a.left <= b.Right() && a.Right() >= b.left && a.top <= b.Bottom() && a.Bottom() >= b.top;
-}
-
-std::vector<const mv::TMindMapNode*> TopicsIn(const mv::TMindMap& map, const mv::TFloatRect& r) {
-  std::vector<const mv::TMindMapNode*> found;
-  std::vector<const mv::TMindMapNode*> stack(map.CentralThemes().rbegin(), map.CentralThemes().rend());
-  while (!stack.empty()) {
-    const mv::TMindMapNode* t = stack.back();
-    stack.pop_back();
-    if (!t->Visible()) continue;
-    if (Meets(t->GetBounds(), r)) found.push_back(t);
-    if (t->Collapsed()) continue;
-    stack.insert(stack.end(), t->Children().rbegin(), t->Children().rend());
-  }
-  return found;
-}
-
-void RoundedRect(cairo_t* cr, const mv::TFloatRect& r, double radius) {
-  const double x = r.left, y = r.top, w = r.width, h = r.height;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + radius, y + radius, radius, M_PI, 1.5 * M_PI);
-  cairo_arc(cr, x + w - radius, y + radius, radius, 1.5 * M_PI, 2 * M_PI);
-  cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, 0.5 * M_PI);
-  cairo_arc(cr, x + radius, y + h - radius, radius, 0.5 * M_PI, M_PI);
-  cairo_close_path(cr);
-}
-
 // The floor of paint_bench: the topics the view meets, drawn bare.
 class TFloor {
  public:
@@ -134,36 +101,14 @@ class TFloor {
         m_surface(mv::ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kViewWidth, kViewHeight))) {}
   // The topics the view meets, found outside the timed part as paint_bench does.
   void Collect() {
-    m_topics = TopicsIn(m_viewer.Document(), m_viewer.VisibleMapRect());
+    m_topics = mv::bench::TopicsIn(m_viewer.Document(), m_viewer.VisibleMapRect());
     m_visible = m_topics.size();
   }
   void Paint() {
-    const std::vector<const mv::TMindMapNode*>& topics = m_topics;
     cairo_matrix_t matrix;
     cairo_matrix_init_translate(&matrix, -m_viewer.Origin().x, -m_viewer.Origin().y);
     cairo_matrix_scale(&matrix, m_viewer.Scale(), m_viewer.Scale());
-    mv::ICairoContext cr = mv::ICairoContext::Adopt(cairo_create(m_surface.get()));
-    cairo_set_source_rgb(cr.get(), 1, 1, 1);
-    cairo_paint(cr.get());
-    cairo_transform(cr.get(), &matrix);
-    mv::IPangoLayout layout = mv::CreateLayout(cr.get());
-    pango_layout_set_font_description(layout.get(), mv::StyleManager().SubBranchData().FontDescription());
-    cairo_set_line_width(cr.get(), 1.5);
-    for (const mv::TMindMapNode* t : topics) {
-      const mv::TFloatRect r = t->GetBounds();
-      RoundedRect(cr.get(), r, 7);
-      cairo_set_source_rgb(cr.get(), 0.9, 0.95, 1.0);
-      cairo_fill_preserve(cr.get());
-      cairo_set_source_rgb(cr.get(), 0.2, 0.4, 0.7);
-      cairo_stroke(cr.get());
-      const std::string& text = t->PlainText();
-      pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
-      cairo_set_source_rgb(cr.get(), 0.1, 0.1, 0.1);
-      cairo_move_to(cr.get(), r.left + 8, r.top + 6);
-      pango_cairo_show_layout(cr.get(), layout.get());
-      cairo_new_path(cr.get());
-    }
-    cairo_surface_flush(m_surface.get());
+    mv::bench::PaintViewportFloor(m_surface.get(), m_topics, matrix);
   }
   std::size_t Visible() const { return m_visible; }
 
@@ -182,18 +127,18 @@ void RunBesideFloor(benchmark::State& state, mv::TMindMapViewer& viewer, Step st
   std::int64_t round = 0;
   for (auto _ : state) {
     auto runStep = [&] {
-      const double t0 = ThreadCpuSeconds();
+      const double t0 = mv::bench::ThreadCpuSeconds();
       step(round);
       benchmark::DoNotOptimize(viewer.Buffer());
-      stepSeconds += ThreadCpuSeconds() - t0;
+      stepSeconds += mv::bench::ThreadCpuSeconds() - t0;
     };
     auto runFloor = [&] {
       state.PauseTiming();
       floor.Collect();
       state.ResumeTiming();
-      const double t0 = ThreadCpuSeconds();
+      const double t0 = mv::bench::ThreadCpuSeconds();
       floor.Paint();
-      floorSeconds += ThreadCpuSeconds() - t0;
+      floorSeconds += mv::bench::ThreadCpuSeconds() - t0;
     };
     if (round % 2 == 0) {
       runStep();
