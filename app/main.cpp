@@ -9,7 +9,6 @@ int main(int argc, char* argv[]) {
   mv::InitializeEngine();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Mapvane Viewer"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Mapvane Viewer"));
 
   mv::TMapWidget view;
   view.resize(1000, 700);

@@ -111,9 +111,11 @@ QString HintHtml(const std::string& hint, int maxWidth) {
   }
   QString html = QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped());
   if (!lines.isEmpty() && !(lines.size() == 1 && lines.front().isEmpty())) html += QStringLiteral("<br>") + body;
+  // Qt wraps rich tooltips at a width of its own choosing: lines that fit stay whole, wider ones
+  // wrap at the viewer's maximum width.
   if (widest > maxWidth)
-    html = QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(maxWidth).arg(html);
-  return html;
+    return QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(maxWidth).arg(html);
+  return QStringLiteral("<div style=\"white-space:nowrap\">%1</div>").arg(html);
 }
 
 // Remembers the first error an import reports while a file is opened.

@@ -203,7 +203,7 @@ TEST_F(MapWidget, TheHintShowsTitleInBoldAndTheNoteBelow) {
   QApplication::sendEvent(widget.get(), &help);
   ASSERT_TRUE(QToolTip::isVisible());
   const QString text = QToolTip::text();
-  EXPECT_TRUE(text.startsWith(QStringLiteral("<b>Topic</b><br>"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("<b>Topic</b><br>"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("A rich note with italic and underlined words."))) << text.toStdString();
   // Over empty space there is no hint.
   QTest::mouseMove(widget.get(), EmptySpot());
