@@ -25,6 +25,30 @@ TEST_F(HiDpiMapWidget, TheBufferHasTwiceTheWidgetSize) {
   EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), 2.0);
 }
 
+// The rows of a picture that hold dark (text) pixels.
+int InkRows(const QImage& picture) {
+  int rows = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (qGray(picture.pixel(x, y)) < 40) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+TEST_F(HiDpiMapWidget, TheEmptyViewsTextHasItsSizeOnTheScreen) {
+  widget->resize(400, 300);
+  widget->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+  const QImage picture = Picture();
+  ASSERT_EQ(picture.size(), QSize(800, 600));
+  // "No Mind Map selected" in 9 points covers about 12 widget pixels from its ascenders to its
+  // descenders, so about 24 device pixels here (drawn at 96 pixels per inch it would cover 13).
+  EXPECT_GE(InkRows(picture), 20);
+  EXPECT_LE(InkRows(picture), 30);
+}
+
 TEST_F(HiDpiMapWidget, MouseInputIsInDevicePixels) {
   widget->resize(400, 300);
   OpenShowcase();
