@@ -1,6 +1,7 @@
 #include "app/map_widget.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFile>
 #include <QFontMetrics>
@@ -492,6 +493,24 @@ void TMapWidget::leaveEvent(QEvent* e) {
   m_viewer->MouseLeave();
   AfterInput();
   QWidget::leaveEvent(e);
+}
+
+void TMapWidget::contextMenuEvent(QContextMenuEvent* e) {
+  // A right click reaches the owner through the viewer (select on press, menu on release); the
+  // menu key asks for the menu at once, where the keyboard is.
+  if (e->reason() == QContextMenuEvent::Keyboard && HasDocument()) {
+    QPoint at = rect().center();
+    if (const TMindMapElement* element = m_viewer->Document().FocusedElement()) {
+      const TFloatPoint c = m_viewer->MapToClient(element->GetPosition());
+      const QPoint p = ToWidget(static_cast<int>(c.x), static_cast<int>(c.y));
+      if (rect().contains(p)) at = p;
+    }
+    const QPoint global = mapToGlobal(at);
+    QPointer<TMapWidget> self(this);
+    QMetaObject::invokeMethod(
+        this, [self, global] { if (self) emit self->contextMenuRequested(global); }, Qt::QueuedConnection);
+  }
+  e->accept();
 }
 
 void TMapWidget::focusOutEvent(QFocusEvent* e) {

@@ -97,6 +97,7 @@ class TMapWidget : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void leaveEvent(QEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
  private:

@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QContextMenuEvent>
 #include <QGestureEvent>
 #include <QPinchGesture>
 #include <QSignalSpy>
@@ -192,6 +193,27 @@ TEST_F(MapWidget, TheContextMenuRequestArrivesAfterTheInputHandler) {
   EXPECT_EQ(menus.size(), 0);  // queued, not raised inside the release
   ASSERT_TRUE(menus.wait(2000));
   EXPECT_EQ(menus.at(0).at(0).toPoint(), widget->mapToGlobal(at));
+}
+
+TEST_F(MapWidget, TheMenuKeyAsksForTheContextMenuAtTheSelectedTopic) {
+  OpenShowcase();
+  const QPoint at = WidgetPoint(Topic("Ideas"));
+  QTest::mouseClick(widget.get(), Qt::LeftButton, {}, at);
+  QSignalSpy menus(widget.get(), &TMapWidget::contextMenuRequested);
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), widget->mapToGlobal(QPoint(0, 0)));
+  QApplication::sendEvent(widget.get(), &key);
+  EXPECT_TRUE(key.isAccepted());
+  EXPECT_EQ(menus.size(), 0);
+  ASSERT_TRUE(menus.wait(2000));
+  EXPECT_LE((menus.at(0).at(0).toPoint() - widget->mapToGlobal(at)).manhattanLength(), 2);
+}
+
+TEST_F(MapWidget, EscapeWithNothingSelectedIsTheOwners) {
+  OpenShowcase();
+  widget->Viewer().Document().Select(nullptr);
+  QSignalSpy escapes(widget.get(), &TMapWidget::escapePressed);
+  QTest::keyClick(widget.get(), Qt::Key_Escape);
+  EXPECT_EQ(escapes.size(), 1);
 }
 
 TEST_F(MapWidget, TheHintShowsTitleInBoldAndTheNoteBelow) {
