@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
   };
   QObject::connect(&view, &mv::TMapWidget::titleChanged, &view, setTitle);
   QObject::connect(&view, &mv::TMapWidget::openFailed, &view, [&view](const QString& path, const QString& message) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), path + QStringLiteral("\n\n") + message,
-                    QMessageBox::Ok, &view);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    path + QStringLiteral("\n\n") + message, QMessageBox::Ok, &view);
     box.setTextFormat(Qt::PlainText);
     box.exec();
   });

@@ -2,7 +2,6 @@
 // description and value tell the selected topic (text, level, collapsed or expanded, children).
 #include <QAccessible>
 #include <QAccessibleWidget>
-
 #include <mutex>
 
 #include "app/map_widget.h"

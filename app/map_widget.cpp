@@ -15,7 +15,6 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -152,7 +151,11 @@ class TMapWidget::TShellRelay final : public IViewerShell {
     QPointer<TMapWidget> widget(&m_widget);
     const QString n = ToQString(name);
     QMetaObject::invokeMethod(
-        &m_widget, [widget, n] { if (widget) emit widget->embeddedImageRequested(n); }, Qt::QueuedConnection);
+        &m_widget,
+        [widget, n] {
+          if (widget) emit widget->embeddedImageRequested(n);
+        },
+        Qt::QueuedConnection);
   }
   void ShowNotification(std::string_view title, std::string_view message, TNotificationKind kind) override {
     m_target.ShowNotification(title, message, kind);
@@ -172,14 +175,21 @@ class TMapWidget::TShellRelay final : public IViewerShell {
     const QPoint global = m_widget.mapToGlobal(m_widget.ToWidget(x, y));
     QPointer<TMapWidget> widget(&m_widget);
     QMetaObject::invokeMethod(
-        &m_widget, [widget, global] { if (widget) emit widget->contextMenuRequested(global); },
+        &m_widget,
+        [widget, global] {
+          if (widget) emit widget->contextMenuRequested(global);
+        },
         Qt::QueuedConnection);
   }
   void ShowNote() override {
     m_target.ShowNote();
     QPointer<TMapWidget> widget(&m_widget);
     QMetaObject::invokeMethod(
-        &m_widget, [widget] { if (widget) emit widget->noteRequested(); }, Qt::QueuedConnection);
+        &m_widget,
+        [widget] {
+          if (widget) emit widget->noteRequested();
+        },
+        Qt::QueuedConnection);
   }
 
  private:
@@ -219,7 +229,8 @@ TMapWidget::TMapWidget(QWidget* parent, IViewerShell* shell) : QWidget(parent) {
     emit selectionChanged();
     // Told after the handler that changed it, which may change the topic further (a click on a
     // collapse indicator selects, then expands); input handlers tell it at their end.
-    QMetaObject::invokeMethod(this, [this] { NotifyAccessibility(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { NotifyAccessibility(); }, Qt::QueuedConnection);
   };
   m_viewer->OnTitleChange = [this] {
     const QString title = DocumentTitle();
@@ -508,7 +519,11 @@ void TMapWidget::contextMenuEvent(QContextMenuEvent* e) {
     const QPoint global = mapToGlobal(at);
     QPointer<TMapWidget> self(this);
     QMetaObject::invokeMethod(
-        this, [self, global] { if (self) emit self->contextMenuRequested(global); }, Qt::QueuedConnection);
+        this,
+        [self, global] {
+          if (self) emit self->contextMenuRequested(global);
+        },
+        Qt::QueuedConnection);
   }
   e->accept();
 }

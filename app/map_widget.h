@@ -8,7 +8,6 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-
 #include <memory>
 
 #include "viewer/mind_map_viewer.h"

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QStyleHints>
 #include <QWidget>
-
 #include <array>
 
 #include "text/localization/translation_manager.h"

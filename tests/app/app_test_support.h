@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
-
 #include <memory>
 #include <string_view>
 
@@ -56,7 +55,9 @@ struct MapWidgetTest : ::testing::Test {
     const double r = widget->BufferRatio();
     return {static_cast<int>(c.x / r), static_cast<int>(c.y / r)};
   }
-  QPoint WidgetPoint(const TFloatRect& r) const { return WidgetPoint(TFloatPoint{r.left + r.width / 2, r.top + r.height / 2}); }
+  QPoint WidgetPoint(const TFloatRect& r) const {
+    return WidgetPoint(TFloatPoint{r.left + r.width / 2, r.top + r.height / 2});
+  }
   QPoint WidgetPoint(const TMindMapNode& topic) const { return WidgetPoint(topic.GetPosition()); }
 
   // A widget point over no element.

@@ -6,7 +6,6 @@
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <vector>
 
@@ -110,11 +109,8 @@ TEST_F(MapWidget, TheWheelZoomsOrScrollsAsTheSettingsSay) {
     Qt::KeyboardModifiers modifiers;
     bool zooms;  // else it scrolls
   } cases[] = {
-      {false, Qt::NoModifier, true},
-      {false, Qt::ControlModifier, false},
-      {true, Qt::ControlModifier, true},
-      {true, Qt::NoModifier, false},
-      {true, Qt::AltModifier, true},
+      {false, Qt::NoModifier, true}, {false, Qt::ControlModifier, false}, {true, Qt::ControlModifier, true},
+      {true, Qt::NoModifier, false}, {true, Qt::AltModifier, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "ctrlZooms " << c.ctrlZooms << " modifiers " << c.modifiers.toInt());
@@ -143,11 +139,8 @@ TEST_F(MapWidget, WheelPartsAddUpToWholeNotches) {
     std::vector<int> deltas;
     int zoomSteps;  // +1 one step in, -1 one step out, 0 unchanged
   } cases[] = {
-      {{60}, 0},
-      {{60, 60}, 1},
-      {{40, 40, 40}, 1},
-      {{-60, -60}, -1},
-      {{60, -60}, 0},  // a turn back starts counting again
+      {{60}, 0},        {{60, 60}, 1},  {{40, 40, 40}, 1},
+      {{-60, -60}, -1}, {{60, -60}, 0},  // a turn back starts counting again
   };
   for (const Case& c : cases) {
     widget->Viewer().SetZoom(1.0);
@@ -157,7 +150,10 @@ TEST_F(MapWidget, WheelPartsAddUpToWholeNotches) {
       QApplication::sendEvent(widget.get(), &e);
     }
     const double now = widget->Viewer().Zoom();
-    EXPECT_EQ(c.zoomSteps > 0 ? now > zoom : c.zoomSteps < 0 ? now < zoom : now == zoom, true)
+    EXPECT_EQ(c.zoomSteps > 0   ? now > zoom
+              : c.zoomSteps < 0 ? now < zoom
+                                : now == zoom,
+              true)
         << "case with " << c.deltas.size() << " parts, first " << c.deltas.front();
     // Leave no remainder for the next case.
     QWheelEvent reset = Wheel({500, 350}, c.deltas.back() > 0 ? -1 : 1, Qt::NoModifier);

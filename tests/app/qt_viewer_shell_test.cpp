@@ -1,3 +1,5 @@
+#include "app/qt_viewer_shell.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,10 +7,7 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTemporaryDir>
-
 #include <vector>
-
-#include "app/qt_viewer_shell.h"
 
 namespace mv::test {
 namespace {
@@ -62,10 +61,13 @@ TEST_F(QtShell, DecidesWhatMayBeHandedToTheSystem) {
   } cases[] = {
       {TOpenKind::WebAddress, QStringLiteral("https://example.org/mapvane"), true,
        QStringLiteral("https://example.org/mapvane")},
-      {TOpenKind::WebAddress, QStringLiteral("HTTP://example.org/a?b=c"), true, QStringLiteral("http://example.org/a?b=c")},
-      {TOpenKind::SystemHandler, QStringLiteral("mailto:ada@example.org"), true, QStringLiteral("mailto:ada@example.org")},
+      {TOpenKind::WebAddress, QStringLiteral("HTTP://example.org/a?b=c"), true,
+       QStringLiteral("http://example.org/a?b=c")},
+      {TOpenKind::SystemHandler, QStringLiteral("mailto:ada@example.org"), true,
+       QStringLiteral("mailto:ada@example.org")},
       {TOpenKind::SystemHandler, document, true, QUrl::fromLocalFile(document).toString()},
-      {TOpenKind::SystemHandler, QUrl::fromLocalFile(document).toString(), true, QUrl::fromLocalFile(document).toString()},
+      {TOpenKind::SystemHandler, QUrl::fromLocalFile(document).toString(), true,
+       QUrl::fromLocalFile(document).toString()},
       {TOpenKind::ImagePreview, document, true, QUrl::fromLocalFile(document).toString()},
       {TOpenKind::SystemHandler, program, false, {}},
       {TOpenKind::SystemHandler, QUrl::fromLocalFile(program).toString(), false, {}},
