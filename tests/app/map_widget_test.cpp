@@ -50,15 +50,22 @@ TEST_F(MapWidget, OpensTheShowcaseAndPaintsIt) {
 }
 
 TEST_F(MapWidget, AFileThatCannotBeOpenedLeavesTheViewEmptyWithAMessage) {
-  OpenShowcase();
-  QSignalSpy failures(widget.get(), &TMapWidget::openFailed);
-  const QString missing = QStringLiteral(MV_SOURCE_DIR "/tests/data/no such map.mvnx");
-  EXPECT_FALSE(widget->OpenFile(missing));
-  ASSERT_EQ(failures.size(), 1);
-  EXPECT_EQ(failures.at(0).at(0).toString(), missing);
-  EXPECT_FALSE(failures.at(0).at(1).toString().isEmpty());
-  EXPECT_FALSE(widget->HasDocument());
-  EXPECT_EQ(Picture().pixelColor(20, 20), QColor(0x80, 0x80, 0x80));
+  const QString files[] = {
+      QStringLiteral(MV_SOURCE_DIR "/tests/data/no such map.mvnx"),
+      QStringLiteral(MV_SOURCE_DIR "/README.md"),  // not a kind of file the viewer opens
+  };
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    OpenShowcase();
+    QSignalSpy failures(widget.get(), &TMapWidget::openFailed);
+    EXPECT_FALSE(widget->OpenFile(file));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.at(0).at(0).toString(), file);
+    EXPECT_FALSE(failures.at(0).at(1).toString().isEmpty());
+    EXPECT_FALSE(widget->HasDocument());
+    EXPECT_TRUE(widget->FilePath().isEmpty());
+    EXPECT_EQ(Picture().pixelColor(20, 20), QColor(0x80, 0x80, 0x80));
+  }
 }
 
 TEST_F(MapWidget, ClickOnATopicSelectsItAndRepaints) {
