@@ -12,6 +12,8 @@ packages=(
   # engine libraries
   libglib2.0-dev libcairo2-dev libpango1.0-dev libzip-dev zlib1g-dev libpng-dev
   nlohmann-json3-dev
+  # the desktop application (Qt 6 Widgets; Qt Test is part of qt6-base-dev)
+  qt6-base-dev
   # fonts: metric-compatible "Arial", CJK, Thai, emoji for stock icons, DejaVu for tests
   fontconfig fonts-dejavu-core fonts-liberation2 fonts-noto-cjk fonts-thai-tlwg fonts-noto-color-emoji
 )

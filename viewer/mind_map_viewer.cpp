@@ -506,6 +506,18 @@ void TMindMapViewer::UpdateHover(TIntPoint position) {
   }
 }
 
+void TMindMapViewer::MouseLeave() {
+  if (m_scroller.Active()) return;
+  if (m_hotTopic) {
+    InvalidateMapArea(m_hotArea);
+    m_hotTopic = nullptr;
+  }
+  if (m_hover != THoverInfo{}) {
+    m_hover = {};
+    if (OnHoverChange) OnHoverChange(m_hover);
+  }
+}
+
 bool TMindMapViewer::MouseWheel(const TWheelEvent& e) {
   if (OnMouseWheel && OnMouseWheel(e)) return true;
   const int notches = std::abs(e.notches);

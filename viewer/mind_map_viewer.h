@@ -95,6 +95,8 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   void MouseDown(const TMouseEvent& event);
   void MouseMove(const TMouseEvent& event);
   void MouseUp(const TMouseEvent& event);
+  // The mouse left the client area: nothing is hot and there is no hint (a pan goes on).
+  void MouseLeave();
   // Answers whether the event was used.
   bool MouseWheel(const TWheelEvent& event);
   bool KeyDown(const TKeyEvent& event);

@@ -231,6 +231,9 @@ void TMindMapViewer::PaintEmpty(cairo_t* cr) {
   const std::string text = Translate("editor_no_mindmap_selected", "No Mind Map selected");
   const int top = static_cast<int>(RoundHalfEven(8 * m_dpiFactor));
   IPangoLayout layout = IPangoLayout::Adopt(pango_cairo_create_layout(cr));
+  // 9 points at the screen's resolution: the buffer has dpiFactor pixels per 1/96 inch.
+  pango_cairo_context_set_resolution(pango_layout_get_context(layout.get()), 96 * m_dpiFactor);
+  pango_layout_context_changed(layout.get());
   PangoFontDescription* font = pango_font_description_from_string("Segoe UI 9");
   pango_layout_set_font_description(layout.get(), font);
   pango_font_description_free(font);

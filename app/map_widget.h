@@ -1,0 +1,132 @@
+#pragma once
+// The map view of the desktop program: a Qt widget around the toolkit-free TMindMapViewer. It
+// reports its size in device pixels, forwards mouse, wheel, key and pinch input, drives the
+// viewer's timers, shows the viewer's buffer and hints, and turns the viewer's requests to its
+// owner (context menu, note) into queued signals.
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "viewer/mind_map_viewer.h"
+
+class QGestureEvent;
+
+namespace mv {
+
+class TMapImageStoreBinding;
+class TQtViewerShell;
+class TViewerMindMapStorage;
+
+// The viewer's clock: milliseconds since the clock was made.
+class TElapsedClock final : public IViewerClock {
+ public:
+  TElapsedClock() { m_timer.start(); }
+  std::uint64_t NowMs() const override { return static_cast<std::uint64_t>(m_timer.elapsed()); }
+
+ private:
+  QElapsedTimer m_timer;
+};
+
+class TMapWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  // shell: where link and picture requests, messages and system values go; without one the
+  // widget makes a TQtViewerShell of its own. A given shell must outlive the widget.
+  explicit TMapWidget(QWidget* parent = nullptr, IViewerShell* shell = nullptr);
+  ~TMapWidget() override;
+  TMapWidget(const TMapWidget&) = delete;
+  TMapWidget& operator=(const TMapWidget&) = delete;
+
+  TMindMapViewer& Viewer() const { return *m_viewer; }
+  // The widget's own shell (null when a shell was given).
+  TQtViewerShell* QtShell() const { return m_ownShell.get(); }
+
+  // Opens a document file through the engine's storage (pictures included) and shows it
+  // read-only. On failure the view is empty, openFailed is emitted and false answered.
+  bool OpenFile(const QString& path);
+  // Shows no document any more.
+  void CloseDocument();
+  bool HasDocument() const;
+  QString FilePath() const { return m_path; }
+  // The document's title on one line; empty without a document.
+  QString DocumentTitle() const;
+
+  // Device pixels per widget pixel that the viewer's client area and buffer use.
+  double BufferRatio() const { return m_ratio; }
+  // Brings the buffer up to date if the viewer says it must be (for tests and grabbing).
+  void RefreshIfNeeded();
+
+  // For assistive technology: the selected topic as a sentence ("Plans, level 2, expanded,
+  // 3 children"), and its text alone.
+  QString SelectionDescription() const;
+  QString SelectionText() const;
+
+  QSize sizeHint() const override { return {800, 600}; }
+
+ signals:
+  void documentOpened(const QString& path);
+  void openFailed(const QString& path, const QString& message);
+  void titleChanged(const QString& title);
+  void zoomChanged(double zoom);
+  void selectionChanged();
+  // The selected topic as SelectionDescription tells it changed (selection, collapse, document);
+  // assistive technology is told at the same time.
+  void selectionDescriptionChanged(const QString& description);
+  // The viewer's escape with nothing selected (the main window leaves full screen).
+  void escapePressed();
+  // The owner's context menu at a global position, after a right click.
+  void contextMenuRequested(const QPoint& globalPosition);
+  // The note of the selected topic is to be shown.
+  void noteRequested();
+  // A picture stored inside the document is to be shown.
+  void embeddedImageRequested(const QString& name);
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  class TShellRelay;
+
+  void UpdateClientSize();
+  TIntPoint ToClient(const QPointF& p) const;
+  QPoint ToWidget(int x, int y) const;
+  void AfterInput();
+  void ScheduleTick();
+  void ShowHint(const QPoint& globalPosition);
+  bool PinchEvent(QGestureEvent* e);
+  void NotifyAccessibility();
+
+  TElapsedClock m_clock;
+  std::unique_ptr<TQtViewerShell> m_ownShell;
+  std::unique_ptr<TShellRelay> m_relay;
+  std::unique_ptr<TMindMapViewer> m_viewer;
+  // Declared after the viewer: they go first, the picture binding before the map it binds.
+  std::unique_ptr<TViewerMindMapStorage> m_storage;
+  std::unique_ptr<TMapImageStoreBinding> m_pictures;
+  QString m_path;
+  QString m_announced;  // the selection as last told to assistive technology
+  QTimer m_tickTimer;
+  double m_ratio = 1;
+  int m_wheelRemainder = 0;
+  int m_horizontalRemainder = 0;
+};
+
+// The accessible interface of map widgets; installed once per process (InstallMapAccessibility).
+void InstallMapAccessibility();
+
+}  // namespace mv
