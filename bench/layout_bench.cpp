@@ -29,7 +29,7 @@
 #include "layout/map_layouter.h"
 #include "model/mind_map.h"
 #include "ready_document.h"
-#include "viewport_floor.h"
+#include "floors.h"
 #include "render/draw/cairo_objects.h"
 #include "render/draw/pango_objects.h"
 #include "styling/manager/style_manager.h"
@@ -85,32 +85,7 @@ TFixture& Fixture(int topics) {
 
 using mv::bench::ThreadCpuSeconds;
 
-// One pango layout in the sub-branch role font: set_text and get_pixel_extents per text.
-class TBarePango {
- public:
-  TBarePango()
-      : m_surface(mv::ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8))),
-        m_cr(mv::ICairoContext::Adopt(cairo_create(m_surface.get()))),
-        m_layout(mv::CreateLayout(m_cr.get())) {
-    pango_layout_set_font_description(m_layout.get(), mv::StyleManager().SubBranchData().FontDescription());
-  }
-  double MeasureAll(const std::vector<std::string>& texts) {
-    double sum = 0;
-    for (const std::string& text : texts) {
-      pango_layout_set_text(m_layout.get(), text.data(), static_cast<int>(text.size()));
-      PangoRectangle ink;
-      PangoRectangle logical;
-      pango_layout_get_pixel_extents(m_layout.get(), &ink, &logical);
-      sum += logical.width;
-    }
-    return sum;
-  }
-
- private:
-  mv::ICairoSurface m_surface;
-  mv::ICairoContext m_cr;
-  mv::IPangoLayout m_layout;
-};
+using mv::bench::TBarePango;
 
 // Runs `work` and the pango floor in turns and reports both and their ratio.
 template <typename Work>

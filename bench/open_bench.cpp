@@ -30,7 +30,7 @@
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_filer.h"
 #include "ready_document.h"
-#include "viewport_floor.h"
+#include "floors.h"
 #include "render/draw/cairo_objects.h"
 #include "render/draw/pango_objects.h"
 #include "styling/manager/style_manager.h"
@@ -118,32 +118,7 @@ std::size_t Inflate(const std::string& deflated, std::string& out) {
   return z.total_out;
 }
 
-// One pango layout in the sub-branch role font: set_text and get_pixel_extents per text.
-class TBarePango {
- public:
-  TBarePango()
-      : m_surface(mv::ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8))),
-        m_cr(mv::ICairoContext::Adopt(cairo_create(m_surface.get()))),
-        m_layout(mv::CreateLayout(m_cr.get())) {
-    pango_layout_set_font_description(m_layout.get(), mv::StyleManager().SubBranchData().FontDescription());
-  }
-  double MeasureAll(const std::vector<std::string>& texts) {
-    double sum = 0;
-    for (const std::string& text : texts) {
-      pango_layout_set_text(m_layout.get(), text.data(), static_cast<int>(text.size()));
-      PangoRectangle ink;
-      PangoRectangle logical;
-      pango_layout_get_pixel_extents(m_layout.get(), &ink, &logical);
-      sum += logical.width;
-    }
-    return sum;
-  }
-
- private:
-  mv::ICairoSurface m_surface;
-  mv::ICairoContext m_cr;
-  mv::IPangoLayout m_layout;
-};
+using mv::bench::TBarePango;
 
 // Opening starts with an empty measurement cache, as in a fresh viewer.
 double OpenOnce(const TFixture& f) {

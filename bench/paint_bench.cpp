@@ -25,7 +25,7 @@
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "ready_document.h"
-#include "viewport_floor.h"
+#include "floors.h"
 #include "render/draw/cairo_objects.h"
 #include "render/draw/pango_objects.h"
 #include "render/painter/map_painter.h"

@@ -11,7 +11,8 @@
 // BM_SelectTopic: a click on a shown topic (alternating between two) with the repaint.
 // BM_CollapseExpand: the largest main branch collapsed, then expanded, with the update step and
 //   the repaint.
-// Counters: "viewer_ms" per step, "floor_ms" per floor paint, "ratio" viewer / floor.
+// Counters: "viewer_ms" per step, "floor_ms" per floor paint, "ratio" viewer / floor; the collapse
+// also gives "measure_floor_ms" (bare pango measuring every topic text) and "ratio_to_measure".
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 #include <time.h>
@@ -30,7 +31,7 @@
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "ready_document.h"
-#include "viewport_floor.h"
+#include "floors.h"
 #include "render/draw/cairo_objects.h"
 #include "render/draw/pango_objects.h"
 #include "styling/manager/style_manager.h"
@@ -119,9 +120,10 @@ class TFloor {
   std::size_t m_visible = 0;
 };
 
-// Runs step (which changes the view and repaints it) beside the floor, taking turns.
+// Runs step (which changes the view and repaints it) beside the floor, taking turns. Answers the
+// milliseconds of one step.
 template <typename Step>
-void RunBesideFloor(benchmark::State& state, mv::TMindMapViewer& viewer, Step step) {
+double RunBesideFloor(benchmark::State& state, mv::TMindMapViewer& viewer, Step step) {
   TFloor floor(viewer);
   double stepSeconds = 0, floorSeconds = 0;
   std::int64_t round = 0;
@@ -153,6 +155,7 @@ void RunBesideFloor(benchmark::State& state, mv::TMindMapViewer& viewer, Step st
   state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["ratio"] = floorSeconds > 0 ? stepSeconds / floorSeconds : 0;
   state.counters["visible_topics"] = static_cast<double>(floor.Visible());
+  return round > 0 ? stepSeconds * 1e3 / static_cast<double>(round) : 0;
 }
 
 // Puts the view back where every benchmark starts: zoom 1, centred on the central theme.
@@ -234,7 +237,7 @@ void BM_CollapseExpand(benchmark::State& state) {
   }
   map.Select(largest);
   viewer.RefreshBuffer();
-  RunBesideFloor(state, viewer, [&](std::int64_t round) {
+  const double stepMs = RunBesideFloor(state, viewer, [&](std::int64_t round) {
     if (round % 2 == 0)
       map.Collapse();
     else
@@ -246,6 +249,14 @@ void BM_CollapseExpand(benchmark::State& state) {
     viewer.RefreshBuffer();
   }
   state.counters["branch_topics"] = static_cast<double>(largestSize);
+  // The target's yardstick: bare pango measuring every topic text of the map once.
+  const std::vector<std::string> texts = mv::bench::TopicTexts(map);
+  mv::bench::TBarePango pango;
+  const double t0 = mv::bench::ThreadCpuSeconds();
+  benchmark::DoNotOptimize(pango.MeasureAll(texts));
+  const double measureMs = (mv::bench::ThreadCpuSeconds() - t0) * 1e3;
+  state.counters["measure_floor_ms"] = measureMs;
+  state.counters["ratio_to_measure"] = measureMs > 0 ? stepMs / measureMs : 0;
 }
 
 BENCHMARK(BM_FullRepaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

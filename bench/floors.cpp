@@ -1,4 +1,4 @@
-#include "bench/viewport_floor.h"
+#include "bench/floors.h"
 
 #include <pango/pangocairo.h>
 #include <time.h>
@@ -76,6 +76,25 @@ void PaintViewportFloor(cairo_surface_t* surface, const std::vector<const TMindM
     cairo_new_path(cr.get());
   }
   cairo_surface_flush(surface);
+}
+
+TBarePango::TBarePango()
+    : m_surface(ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8))),
+      m_cr(ICairoContext::Adopt(cairo_create(m_surface.get()))),
+      m_layout(CreateLayout(m_cr.get())) {
+  pango_layout_set_font_description(m_layout.get(), StyleManager().SubBranchData().FontDescription());
+}
+
+double TBarePango::MeasureAll(const std::vector<std::string>& texts) {
+  double sum = 0;
+  for (const std::string& text : texts) {
+    pango_layout_set_text(m_layout.get(), text.data(), static_cast<int>(text.size()));
+    PangoRectangle ink;
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(m_layout.get(), &ink, &logical);
+    sum += logical.width;
+  }
+  return sum;
 }
 
 }  // namespace mv::bench
