@@ -181,6 +181,18 @@ class TMapWidget::TShellRelay final : public IViewerShell {
         },
         Qt::QueuedConnection);
   }
+  void ShowPopup(std::string_view name, int x, int y) override {
+    m_target.ShowPopup(name, x, y);
+    const QPoint global = m_widget.mapToGlobal(m_widget.ToWidget(x, y));
+    const QString n = ToQString(name);
+    QPointer<TMapWidget> widget(&m_widget);
+    QMetaObject::invokeMethod(
+        &m_widget,
+        [widget, n, global] {
+          if (widget) emit widget->popupRequested(n, global);
+        },
+        Qt::QueuedConnection);
+  }
   void ShowNote() override {
     m_target.ShowNote();
     QPointer<TMapWidget> widget(&m_widget);

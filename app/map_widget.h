@@ -82,6 +82,9 @@ class TMapWidget : public QWidget {
   void contextMenuRequested(const QPoint& globalPosition);
   // The note of the selected topic is to be shown.
   void noteRequested();
+  // The owner's popup menu of that name ("CollapseExpandPopup", "HideShowPopup") at a global
+  // position, after a long press on a topic tool.
+  void popupRequested(const QString& name, const QPoint& globalPosition);
   // A picture stored inside the document is to be shown.
   void embeddedImageRequested(const QString& name);
 

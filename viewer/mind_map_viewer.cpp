@@ -230,6 +230,8 @@ TFloatRect TMindMapViewer::ElementBounds(const TMindMapElement& element) const {
 }
 
 void TMindMapViewer::OptionsChanged() {
+  // The hide tool follows TopicsHaveHideTool: a pressed tool may be gone.
+  ForgetPressedTool();
   if (!EditorOptions().ShowEditorHint() && !m_hover.hint.empty()) {
     m_hover.hint.clear();
     if (OnHoverChange) OnHoverChange(m_hover);
@@ -264,6 +266,8 @@ void TMindMapViewer::SelectionChanged() {
   if (BufferStale() || !topicsOnly) {
     InvalidateBuffer();
   } else {
+    // The tools move with the selection.
+    InvalidateTools();
     for (const TPaintedMark& mark : m_paintedSelection)
       if (std::find(selection.begin(), selection.end(), mark.element) == selection.end()) InvalidateMapArea(mark.area);
     for (const TMindMapElement* e : selection) {
@@ -332,17 +336,38 @@ void TMindMapViewer::CancelOperation() {
   }
   m_deselectPending = false;
   SetDeselectTimer(std::nullopt);
+  ForgetPressedTool();
   m_cancelling = false;
+}
+
+std::optional<std::uint64_t> TMindMapViewer::NextTimerDue() const {
+  if (m_deselectDue && m_longPressDue) return std::min(*m_deselectDue, *m_longPressDue);
+  return m_deselectDue ? m_deselectDue : m_longPressDue;
 }
 
 void TMindMapViewer::SetDeselectTimer(std::optional<std::uint64_t> due) {
   if (due == m_deselectDue) return;
   m_deselectDue = due;
+  TimersChanged();
+}
+
+void TMindMapViewer::SetLongPressTimer(std::optional<std::uint64_t> due) {
+  if (due == m_longPressDue) return;
+  m_longPressDue = due;
+  TimersChanged();
+}
+
+void TMindMapViewer::TimersChanged() {
+  const std::optional<std::uint64_t> due = NextTimerDue();
+  if (due == m_reportedDue) return;
+  m_reportedDue = due;
   if (OnTimerChange) OnTimerChange(due);
 }
 
 void TMindMapViewer::Tick() {
-  if (m_deselectDue && m_clock.NowMs() >= *m_deselectDue) DeselectTimerFired();
+  const std::uint64_t now = m_clock.NowMs();
+  if (m_longPressDue && now >= *m_longPressDue) LongPressFired();
+  if (m_deselectDue && now >= *m_deselectDue) DeselectTimerFired();
 }
 
 void TMindMapViewer::DeselectTimerFired() {
@@ -369,6 +394,19 @@ void TMindMapViewer::MouseDown(const TMouseEvent& e) {
   }
   m_document->UpdateLayout();
   const TFloatPoint mapPoint = ClientToMap({static_cast<double>(e.position.x), static_cast<double>(e.position.y)});
+  if (left) {
+    if (const std::optional<TTopicTool> tool = ToolAt(e.position)) {
+      m_pressedTool = tool;
+      m_toolPressPoint = mapPoint;
+      // Only the tools with a popup know a long press.
+      if (*tool == TTopicTool::Collapse || *tool == TTopicTool::Hide)
+        SetLongPressTimer(m_clock.NowMs() + static_cast<std::uint64_t>(std::max(0, m_shell.DoubleClickTimeMs())) +
+                          kLongPressExtraMs);
+      InvalidateTools();
+      UpdateHover(e.position);
+      return;
+    }
+  }
   const TViewerHit hit = m_hitIndex.HitTest(*m_document, mapPoint, m_readOnly);
   switch (hit.kind) {
     case THitKind::Element: {
@@ -447,6 +485,12 @@ void TMindMapViewer::MouseUp(const TMouseEvent& e) {
     FinishRubberBand();
     return;
   }
+  if (m_pressedTool) {
+    m_scroller.End();
+    ReleaseTool(ClientToMap({static_cast<double>(e.position.x), static_cast<double>(e.position.y)}));
+    UpdateHover(e.position);
+    return;
+  }
   const bool consumedOrMoved = m_scroller.End();
   if (!consumedOrMoved && !m_pressWasDouble && m_deselectPending)
     SetDeselectTimer(m_clock.NowMs() + static_cast<std::uint64_t>(std::max(0, m_shell.DoubleClickTimeMs())) +
@@ -485,8 +529,11 @@ void TMindMapViewer::UpdateHover(TIntPoint position) {
   if (m_document->Loaded()) {
     m_document->UpdateLayout();
     const TFloatPoint p = ClientToMap({static_cast<double>(position.x), static_cast<double>(position.y)});
-    const TViewerHit hit = m_hitIndex.HitTest(*m_document, p, m_readOnly, false);
-    if (hit.kind == THitKind::Element) {
+    const std::optional<TTopicTool> tool = ToolAt(position);
+    const TViewerHit hit = tool ? TViewerHit{} : m_hitIndex.HitTest(*m_document, p, m_readOnly, false);
+    if (tool) {
+      hover = {TViewerCursor::Hand, ViewerHint(ToolTitle(*tool), "")};
+    } else if (hit.kind == THitKind::Element) {
       hover = HoverInfo(hit.element, hit.zone);
       if (hit.element->ElementKind() == TElementKind::Topic) hot = static_cast<const TMindMapNode*>(hit.element);
     }
@@ -552,7 +599,7 @@ bool TMindMapViewer::KeyDown(const TKeyEvent& e) {
                   0);
       return true;
     case TViewerKey::Escape: {
-      const bool running = m_scroller.Active() || m_banding;
+      const bool running = m_scroller.Active() || m_banding || m_pressedTool.has_value();
       CancelOperation();
       if (running) return true;
       TMindMap& map = *m_document;

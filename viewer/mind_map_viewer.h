@@ -31,6 +31,15 @@ class TMindMapElement;
 class TMindMapImage;
 class TMindMapNode;
 
+// The handles shown below the primary selected element while the viewer is read-only.
+enum class TTopicTool : std::uint8_t { Collapse, Hide, Note, Image };
+
+struct TToolHandle {
+  TTopicTool tool;
+  TFloatRect rect;  // map units; a disc of constant screen size fills it
+  friend bool operator==(const TToolHandle&, const TToolHandle&) = default;
+};
+
 // What the viewer and the document exchange about the view.
 struct TViewState {
   int zoomPercent = 100;
@@ -48,6 +57,17 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   static constexpr double kEnsureVisibleMargin = 30;
   // The deselect timer runs this much longer than the double-click time.
   static constexpr int kDeselectExtraMs = 150;
+  // A press on a tool held this much longer than the double-click time is a long press.
+  static constexpr int kLongPressExtraMs = 200;
+  // A release on a pressed tool is a click only while the pointer moved less (map units).
+  static constexpr double kToolClickDistance = 4;
+  // Tools show from this zoom up.
+  static constexpr double kToolsMinZoom = 0.4;
+  // Tool discs: diameter and gap in pixels at a dpi factor of 1, and the gap between the
+  // element's bounds and the row.
+  static constexpr double kToolDiameterPx = 18;
+  static constexpr double kToolGapPx = 4;
+  static constexpr double kToolRowOffsetPx = 7;
 
   // dpiFactor: screen pixels per inch / 96, taken once. The shell and the clock must outlive
   // the viewer.
@@ -103,7 +123,7 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   // Fires the timers that are due by the clock.
   void Tick();
   // When the next timer is due (clock milliseconds), if any runs.
-  std::optional<std::uint64_t> NextTimerDue() const { return m_deselectDue; }
+  std::optional<std::uint64_t> NextTimerDue() const;
   // Ends whatever the mouse started (pan, rubber band) and stops the deselect timer.
   void CancelOperation();
   bool Panning() const { return m_scroller.Active(); }
@@ -115,6 +135,17 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   static constexpr int kHintHidePauseMs = 5000;
   int HintMaxWidth() const { return std::min(400, ClientWidth()); }
   const TMindMapNode* HotTopic() const { return m_hotTopic; }
+
+  // --- topic tools
+  // The tools shown for the current state, in row order from the right end: collapse, hide, note,
+  // image. None without a document, without a selection or below zoom 0.4.
+  std::vector<TToolHandle> Tools() const;
+  // The visible tool at a client point.
+  std::optional<TTopicTool> ToolAt(TIntPoint clientPoint) const;
+  // The tool held down by the mouse, if any.
+  std::optional<TTopicTool> PressedTool() const { return m_pressedTool; }
+  // A tool's name as its hint shows it.
+  static std::string ToolTitle(TTopicTool tool);
 
   // --- the buffer
   // Brings the buffer up to date: the layout first, then a full repaint, or, when only the
@@ -142,7 +173,8 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   std::function<void(const THoverInfo&)> OnHoverChange;
   // A wheel handler of the owner; answering true wins over the viewer's own handling.
   std::function<bool(const TWheelEvent&)> OnMouseWheel;
-  // The deselect timer was started or stopped: the host schedules a Tick at the due time.
+  // A timer (deselect, tool long press) was started or stopped: the host schedules a Tick at
+  // the due time of the next one (NextTimerDue).
   std::function<void(std::optional<std::uint64_t> due)> OnTimerChange;
 
   // --- process-wide changes (editor_options.h)
@@ -169,6 +201,19 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
  private:
   void SetBaseScale();
   void SetDeselectTimer(std::optional<std::uint64_t> due);
+  void SetLongPressTimer(std::optional<std::uint64_t> due);
+  void TimersChanged();
+  void LongPressFired();
+  // Releases the pressed tool at a map point: a click when the pointer stayed near the press.
+  void ReleaseTool(TFloatPoint mapPoint);
+  void ClickTool(TTopicTool tool);
+  void OpenToolPopup(TTopicTool tool);
+  // Forgets the pressed tool, stops its timer and repaints the tools.
+  void ForgetPressedTool();
+  // The map area the tools cover, empty without tools.
+  static TFloatRect ToolsArea(const std::vector<TToolHandle>& tools);
+  void InvalidateTools();
+  void PaintTools(cairo_t* cr) const;
   void DeselectTimerFired();
   void UpdateHover(TIntPoint position);
   void FollowLink(TMindMapNode& topic);
@@ -204,6 +249,10 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   bool m_paintedScrolling = false;  // the buffer was painted with poScrolling
   bool m_deselectPending = false;
   std::optional<std::uint64_t> m_deselectDue;
+  std::optional<std::uint64_t> m_longPressDue;
+  std::optional<std::uint64_t> m_reportedDue;
+  std::optional<TTopicTool> m_pressedTool;
+  TFloatPoint m_toolPressPoint;
   bool m_pressWasDouble = false;
   bool m_rightPressed = false;
   bool m_cancelling = false;
@@ -228,6 +277,7 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
     TFloatRect area;
   };
   std::vector<TPaintedMark> m_paintedSelection;
+  TFloatRect m_paintedToolsArea;  // what the tools covered as painted
   TPaintIndex m_index;
   TViewerHitIndex m_hitIndex;
   std::uint64_t m_boundsStamp = 0;

@@ -115,6 +115,7 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
   ICairoContext cr = ICairoContext::Adopt(cairo_create(m_buffer.get()));
   if (!m_document->Loaded()) {
     m_paintedSelection.clear();
+    m_paintedToolsArea = {};
     PaintEmpty(cr.get());
     cairo_surface_flush(m_buffer.get());
     BufferRefreshed();
@@ -169,6 +170,7 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
   }
   m_paintedScrolling = (options & poScrolling) != 0;
   m_paintedStamp = stamp;
+  m_paintedToolsArea = ToolsArea(Tools());
   m_paintedSelection.clear();
   for (const TMindMapElement* e : m_document->Selection()) {
     const bool topic = e->ElementKind() == TElementKind::Topic;
@@ -193,7 +195,10 @@ void TMindMapViewer::PaintRegion(cairo_t* cr, int left, int top, int width, int 
   TPaintDecorations decorations;
   decorations.Index = &m_index;
   decorations.HotTopic = m_hotTopic;
-  decorations.PaintOverlay = [this](cairo_t* overlay) { PaintSelectionMarks(overlay); };
+  decorations.PaintOverlay = [this](cairo_t* overlay) {
+    PaintSelectionMarks(overlay);
+    PaintTools(overlay);
+  };
   const auto selection = TMindMapPaintSelection::WholeMap(*m_document);
   {
     TMindMapPainter painter(cr, matrix, paintRect, options, selection, *m_document, &decorations);

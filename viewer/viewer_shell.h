@@ -53,6 +53,9 @@ class IViewerShell {
   virtual void ShowContextMenu(int /*x*/, int /*y*/) {}
   // The note of the selected topic is to be shown.
   virtual void ShowNote() {}
+  // The owner's popup menu of that name ("CollapseExpandPopup", "HideShowPopup") at a client
+  // point.
+  virtual void ShowPopup(std::string_view /*name*/, int /*x*/, int /*y*/) {}
 };
 
 }  // namespace mv

@@ -93,6 +93,51 @@ TEST_F(MapWidget, ClickOnACollapseIndicatorExpandsTheTopic) {
   EXPECT_NE(Picture(), before);
 }
 
+// The user clicks a topic, collapses it with its tool, then expands it again with the same tool.
+TEST_F(MapWidget, TheCollapseToolCollapsesAndExpandsTheClickedTopic) {
+  OpenShowcase();
+  TMindMapNode& topic = Topic("Plans");
+  ASSERT_TRUE(topic.HasChildren());
+  ASSERT_FALSE(topic.Collapsed());
+  QTest::mouseClick(widget.get(), Qt::LeftButton, {}, WidgetPoint(topic));
+  ASSERT_EQ(widget->Viewer().Document().FocusedElement(), &topic);
+  auto collapseTool = [&] {
+    for (const TToolHandle& h : widget->Viewer().Tools())
+      if (h.tool == TTopicTool::Collapse) return WidgetPoint(h.rect);
+    ADD_FAILURE() << "no collapse tool";
+    return QPoint();
+  };
+  const QImage expanded = Picture();
+  QTest::mouseMove(widget.get(), collapseTool());
+  EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseClick(widget.get(), Qt::LeftButton, {}, collapseTool());
+  EXPECT_TRUE(topic.Collapsed());
+  EXPECT_EQ(widget->Viewer().Document().FocusedElement(), &topic);
+  const QImage collapsed = Picture();
+  EXPECT_NE(collapsed, expanded);
+  // Later than a double click, as a user would.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  QTest::mouseClick(widget.get(), Qt::LeftButton, {}, collapseTool());
+  EXPECT_FALSE(topic.Collapsed());
+  EXPECT_EQ(widget->Viewer().Document().FocusedElement(), &topic);
+  EXPECT_NE(Picture(), collapsed);
+}
+
+TEST_F(MapWidget, ALongPressOnTheCollapseToolAsksForThePopupAfterTheInputHandler) {
+  OpenShowcase();
+  TMindMapNode& topic = Topic("Plans");
+  widget->Viewer().Document().Select(&topic);
+  ASSERT_FALSE(widget->Viewer().Tools().empty());
+  const QPoint point = WidgetPoint(widget->Viewer().Tools().front().rect);
+  QSignalSpy popups(widget.get(), &TMapWidget::popupRequested);
+  QTest::mousePress(widget.get(), Qt::LeftButton, {}, point);
+  ASSERT_TRUE(popups.wait(QApplication::doubleClickInterval() + 2000));
+  EXPECT_EQ(popups.at(0).at(0).toString(), QStringLiteral("CollapseExpandPopup"));
+  EXPECT_EQ(shell.popups, std::vector<std::string>{"CollapseExpandPopup"});
+  QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, point);
+  EXPECT_FALSE(topic.Collapsed());
+}
+
 TEST_F(MapWidget, AClickOnEmptySpaceClearsTheSelectionWhenTheTimerFires) {
   OpenShowcase();
   QTest::mouseClick(widget.get(), Qt::LeftButton, {}, WidgetPoint(Topic("Plans")));

@@ -122,19 +122,45 @@ TEST_F(ViewerBuffer, SelectingTopicsRepaintsOnlyTheirFrames) {
   viewer->RefreshBuffer();
   int selectionEvents = 0;
   viewer->OnSelectionChange = [&] { ++selectionEvents; };
-  const std::vector<std::function<void()>> steps = {
-      [&] { map.Select(&Topic("Links")); },
-      [&] { map.Select(&Topic("Notes")); },
-      [&] { map.ToggleSelect(&Topic("Grouped"), false); },
-      [&] { map.Select(nullptr); },
+  // Each step with the number of topic tools it shows: the tools come and go with the frames.
+  const std::vector<std::pair<std::function<void()>, std::size_t>> steps = {
+      {[&] { map.Select(&Topic("Links")); }, 1},
+      {[&] { map.Select(&Topic("Notes")); }, 1},
+      {[&] { map.Select(&Topic("With note")); }, 1},
+      {[&] { map.Select(&Topic("Notes")); }, 1},
+      {[&] { map.ToggleSelect(&Topic("Grouped"), false); }, 0},
+      {[&] { map.Select(nullptr); }, 0},
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("step " + std::to_string(i));
     const std::vector<std::uint32_t> before = Pixels(viewer->Buffer());
-    steps[i]();
+    steps[i].first();
+    EXPECT_EQ(viewer->Tools().size(), steps[i].second);
     ExpectPartialEqualsFull(*viewer, before);
   }
-  EXPECT_EQ(selectionEvents, 4);
+  EXPECT_EQ(selectionEvents, 6);
+}
+
+TEST_F(ViewerBuffer, PressingAToolRepaintsOnlyTheTools) {
+  Open("viewer_basics.xml");
+  viewer->Document().Select(&Topic("Links"));
+  viewer->RefreshBuffer();
+  ASSERT_EQ(viewer->Tools().size(), 1u);
+  const TToolHandle tool = viewer->Tools().front();
+  const TFloatPoint c =
+      viewer->MapToClient({tool.rect.left + tool.rect.width / 2, tool.rect.top + tool.rect.height / 2});
+  const TIntPoint p{static_cast<int>(c.x), static_cast<int>(c.y)};
+  // The disc is white until pressed, then darker.
+  const std::uint32_t white = PixelAt(viewer->Buffer(), p.x + 4, p.y + 4);
+  EXPECT_EQ(white, 0xFFFFFFu);
+  std::vector<std::uint32_t> before = Pixels(viewer->Buffer());
+  viewer->MouseDown({p, TMouseButton::Left, 0, false});
+  ExpectPartialEqualsFull(*viewer, before);
+  EXPECT_NE(PixelAt(viewer->Buffer(), p.x + 4, p.y + 4), white);
+  before = Pixels(viewer->Buffer());
+  viewer->MouseUp({{p.x + 20, p.y}, TMouseButton::Left, 0, false});  // moved: no click
+  ExpectPartialEqualsFull(*viewer, before);
+  EXPECT_EQ(PixelAt(viewer->Buffer(), p.x + 4, p.y + 4), white);
 }
 
 TEST_F(ViewerBuffer, SelectingALineRepaintsInFull) {

@@ -48,10 +48,18 @@ class TRecordingShell final : public IViewerShell {
   std::string PictureProgram() const override { return pictureProgram; }
   int DoubleClickTimeMs() const override { return 500; }
   void ShowContextMenu(int x, int y) override { contextMenus.push_back({x, y}); }
+  void ShowNote() override { ++notes; }
+  void ShowPopup(std::string_view name, int x, int y) override {
+    popups.emplace_back(name);
+    popupPoints.push_back({x, y});
+  }
 
   std::vector<TOpenRequest> opened;
   std::vector<std::string> embeddedImages, notifications, dialogs, errors;
   std::vector<TIntPoint> contextMenus;
+  std::vector<std::string> popups;
+  std::vector<TIntPoint> popupPoints;
+  int notes = 0;
   TNotificationKind lastNotificationKind = TNotificationKind::Information;
   int hideNotifications = 0;
   std::string openError;
