@@ -1,5 +1,6 @@
 #include "settings_store.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -79,6 +80,25 @@ bool TMemorySettingsStore::KeyExists(std::string_view key) const {
   for (const auto& [k, values] : m_keys)
     if (k == key || k.starts_with(prefix)) return true;
   return false;
+}
+
+std::vector<std::string> TMemorySettingsStore::SubKeys(std::string_view key) const {
+  const std::string prefix = key.empty() ? std::string() : std::string(key) + "/";
+  std::vector<std::string> names;
+  for (const auto& [k, values] : m_keys) {
+    if (!k.starts_with(prefix) || k.size() == prefix.size()) continue;
+    names.push_back(k.substr(prefix.size(), k.find('/', prefix.size()) - prefix.size()));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::vector<std::string> TMemorySettingsStore::ValueNames(std::string_view key) const {
+  std::vector<std::string> names;
+  if (auto k = m_keys.find(key); k != m_keys.end())
+    for (const auto& [name, value] : k->second) names.push_back(name);
+  return names;
 }
 
 }  // namespace mv

@@ -23,6 +23,9 @@ class ISettingsStore {
   // Removes the key with all its values and subkeys.
   virtual void DeleteKey(std::string_view key) = 0;
   virtual bool KeyExists(std::string_view key) const = 0;
+  // The names of the direct subkeys of key, and of the values stored in key itself, sorted.
+  virtual std::vector<std::string> SubKeys(std::string_view key) const = 0;
+  virtual std::vector<std::string> ValueNames(std::string_view key) const = 0;
 
   // Typed helpers with the engine's value encodings ("True"/"False", decimal integers).
   std::optional<int> ReadInteger(std::string_view key, std::string_view name) const;
@@ -39,6 +42,8 @@ class TMemorySettingsStore final : public ISettingsStore {
   void DeleteValue(std::string_view key, std::string_view name) override;
   void DeleteKey(std::string_view key) override;
   bool KeyExists(std::string_view key) const override;
+  std::vector<std::string> SubKeys(std::string_view key) const override;
+  std::vector<std::string> ValueNames(std::string_view key) const override;
 
  private:
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> m_keys;

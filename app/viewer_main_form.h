@@ -1,0 +1,136 @@
+#pragma once
+// The program's only top-level window: the map view, the inspector on the right (a splitter whose
+// panel can close, with the Outline and Note pages), the menu bar and the toolbar with the zoom
+// button, every command as an action, opening documents (open dialog, command line, drops),
+// presentation mode, notifications, and the window's settings.
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "app/form_state_store.h"
+#include "viewer/viewer_shell.h"
+
+class QActionGroup;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+
+namespace mv {
+
+class ISettingsStore;
+class TMapWidget;
+class TNotificationForm;
+
+class TViewerMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDesignWidth = 916;
+  static constexpr int kDesignHeight = 621;
+  static constexpr int kMinimumWidth = 401;
+  static constexpr int kInspectorDesignWidth = 195;
+  static constexpr int kInspectorShownWidth = 220;
+
+  // settings: the program's settings (read now, written when the window closes); it must outlive
+  // the window.
+  explicit TViewerMainForm(ISettingsStore& settings, QWidget* parent = nullptr);
+  ~TViewerMainForm() override;
+
+  TMapWidget& Viewer() const { return *m_viewer; }
+  // An action by its name ("OpenAction", "HideInspectorAction", ...); null for unknown names.
+  QAction* Action(const QString& name) const;
+
+  // Opens a file as the open dialog, a drop and the command line do; a file already open is not
+  // read again. Errors go to the error message box.
+  void OpenFile(const QString& path);
+  // The command-line rule: only the first argument, only an existing ".mvnx" file.
+  void OpenCommandLine(const QStringList& arguments);
+  // The drop rule: the first ".mvnx", else the first file of a kind the viewer reads.
+  void OpenDroppedFiles(const QStringList& paths);
+  void CloseDocument();
+  // The path of the open file; empty without one.
+  QString OpenPath() const;
+
+  bool InspectorOpen() const;
+  void SetInspectorOpen(bool open);
+  int InspectorWidth() const;
+  QTabWidget* InspectorPages() const { return m_inspectorPages; }
+  QWidget* OutlinerTab() const { return m_outlinerTab; }
+  QWidget* NoteTab() const { return m_noteTab; }
+  // Makes the page active and opens the inspector (at least 220 pixels wide).
+  void ShowInspectorPage(QWidget* page);
+
+  bool FullScreen() const { return m_fullScreen; }
+  // Switches presentation mode; the window change itself follows from the event loop.
+  void SetFullScreen(bool on);
+
+  void ShowNotification(const QString& title, const QString& message, TNotificationKind kind,
+                        int durationMs = 0);
+  TNotificationForm* Notification() const { return m_notification; }
+
+  // Collects the window's state and writes it with the form states, fonts and markdown options.
+  void SaveSettings();
+
+  // The window's custom state entries as stored below "FormStore/TViewerMainForm".
+  void GetCustomFormStateAsDictionary(TDictionary& values) const;
+  void SetCustomFormStateAsDictionary(const TDictionary& values);
+
+ signals:
+  // The open document changed (opened, closed or replaced): the panels and the search bar follow.
+  void documentChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolbar();
+  void CreateInspector();
+  void LoadSettings();
+  void RestoreWindowBounds();
+  void UpdateActions();
+  void UpdateTitle();
+  void UpdateZoomCaption();
+  void ApplyFullScreen(bool on);
+  void ShowOpenDialog();
+  void ShowAbout();
+  void ShowError(const QString& message);
+  void OpenWebPage(const QString& address);
+  void InspectorChanged();
+  int MinimumInspectorWidth() const;
+  QAction* MakeAction(const char* name, const char* key, const char* defaultText, bool ellipsis = false,
+                      int image = -1);
+
+  ISettingsStore& m_settings;
+  TMapWidget* m_viewer = nullptr;
+  QSplitter* m_mainPanel = nullptr;
+  QTabWidget* m_inspectorPages = nullptr;
+  QWidget* m_outlinerTab = nullptr;
+  QWidget* m_noteTab = nullptr;
+  QToolBar* m_toolbar = nullptr;
+  QToolButton* m_zoomButton = nullptr;
+  QMenu* m_zoomMenu = nullptr;
+  QMenu* m_editMenu = nullptr;
+  QMenu* m_viewMenu = nullptr;
+  QMenu* m_zoomMainMenu = nullptr;
+  QMenu* m_collapseExpandPopup = nullptr;
+  QMenu* m_hideShowPopup = nullptr;
+  QMenu* m_autoFocusPopup = nullptr;
+  QMenu* m_diagramPopup = nullptr;
+  QActionGroup* m_autoFocusGroup = nullptr;
+  TNotificationForm* m_notification = nullptr;
+  bool m_fullScreen = false;
+  bool m_inspectorWasOpen = false;
+  bool m_wasMaximized = false;
+  bool m_toolbarVisible = true;
+  // The inspector's width while it is open; kept while it is closed.
+  int m_inspectorWidth = kInspectorDesignWidth;
+};
+
+}  // namespace mv
