@@ -77,6 +77,17 @@ void TMindMapViewer::DocumentLoaded() {
   InvalidateBuffer();
 }
 
+std::unique_ptr<TMindMap> TMindMapViewer::AdoptDocument(std::unique_ptr<TMindMap> document) {
+  CancelOperation();
+  m_hotTopic = nullptr;
+  m_hover = {};
+  m_document->AttachEditor(nullptr);
+  std::swap(m_document, document);
+  m_document->AttachEditor(this);
+  DocumentLoaded();
+  return document;
+}
+
 // --- zoom and scrolling
 
 void TMindMapViewer::SetZoom(double z) {

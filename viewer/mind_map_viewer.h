@@ -82,6 +82,10 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   // After the document was (re)loaded: applies its view state, centres the map, brings the
   // selection into view and repaints.
   void DocumentLoaded();
+  // Takes a document that was read and laid out elsewhere (on a worker thread) in place of the
+  // current one, and hands back the replaced one, detached from this viewer, for the caller to free
+  // after whatever binds it. Then shows it as DocumentLoaded does.
+  std::unique_ptr<TMindMap> AdoptDocument(std::unique_ptr<TMindMap> document);
 
   // --- zoom and scrolling
   double DpiFactor() const { return m_dpiFactor; }
