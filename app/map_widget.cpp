@@ -24,7 +24,7 @@
 
 #include "app/qt_viewer_shell.h"
 #include "base/exceptions.h"
-#include "formats/native/filer_factory.h"
+#include "engine/document_loading.h"
 #include "formats/storage/mind_map_storage.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
@@ -34,11 +34,6 @@
 namespace mv {
 
 namespace {
-
-TViewerProvider& Provider() {
-  static TViewerProvider provider;
-  return provider;
-}
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -117,24 +112,6 @@ QString HintHtml(const std::string& hint, int maxWidth) {
     return QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(maxWidth).arg(html);
   return QStringLiteral("<div style=\"white-space:nowrap\">%1</div>").arg(html);
 }
-
-// Remembers the first error an import reports while a file is opened.
-class TOpenErrors {
- public:
-  TOpenErrors() : m_previous(MapServices().reportError) {
-    MapServices().reportError = [this](const std::exception& e) {
-      if (m_first.isEmpty() && !dynamic_cast<const EAbort*>(&e)) m_first = QString::fromUtf8(e.what());
-    };
-  }
-  ~TOpenErrors() { MapServices().reportError = m_previous; }
-  TOpenErrors(const TOpenErrors&) = delete;
-  TOpenErrors& operator=(const TOpenErrors&) = delete;
-  const QString& First() const { return m_first; }
-
- private:
-  std::function<void(const std::exception&)> m_previous;
-  QString m_first;
-};
 
 }  // namespace
 
@@ -296,29 +273,26 @@ void TMapWidget::CloseDocument() {
 
 bool TMapWidget::OpenFile(const QString& path) {
   CloseDocument();
-  const std::filesystem::path file(QFile::encodeName(path).toStdString());
-  QString message;
-  {
-    TOpenErrors errors;
-    try {
-      auto storage = std::make_unique<TViewerMindMapStorage>(&Provider(), file);
-      // The map is tied to the storage's pictures before it is read, so that icons, pictures
-      // and a background pattern of the document's own are found.
-      m_pictures = std::make_unique<TMapImageStoreBinding>(m_viewer->Document(), storage->Images());
-      m_storage = std::move(storage);
-      m_storage->Load();
-      m_viewer->Document().LoadFromText(m_storage->GetContent(), file.string(), /*raiseErrors=*/true, ffNative);
-    } catch (const EAbort&) {
-      message = errors.First().isEmpty() ? QStringLiteral("The file is not a mind map.") : errors.First();
-    } catch (const std::exception& e) {
-      message = QString::fromUtf8(e.what());
-    }
-  }
-  if (!message.isEmpty()) {
-    CloseDocument();
-    emit openFailed(path, message);
+  return AdoptLoadedDocument(path, LoadMindMapFile(std::filesystem::path(QFile::encodeName(path).toStdString())));
+}
+
+bool TMapWidget::AdoptLoadedDocument(const QString& path, TLoadedDocument&& loaded) {
+  CloseDocument();
+  if (!loaded.Loaded()) {
+    emit openFailed(path, QString::fromStdString(loaded.Error()));
     return false;
   }
+  std::unique_ptr<TMapImageStoreBinding> binding = loaded.TakeBinding();
+  std::unique_ptr<TViewerMindMapStorage> storage = loaded.TakeStorage();
+  // The empty document the view showed goes now: no binding refers to it any more.
+  m_viewer->AdoptDocument(loaded.TakeMap()).reset();
+  m_pictures = std::move(binding);
+  m_storage = std::move(storage);
+  DocumentShown(path);
+  return true;
+}
+
+void TMapWidget::DocumentShown(const QString& path) {
   m_path = path;
   m_viewer->SetReadOnly(true);
   m_viewer->DocumentLoaded();
@@ -328,7 +302,6 @@ bool TMapWidget::OpenFile(const QString& path) {
   QAccessibleEvent name(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&name);
   NotifyAccessibility();
-  return true;
 }
 
 // --- selection for assistive technology

@@ -16,6 +16,7 @@ class QGestureEvent;
 
 namespace mv {
 
+class TLoadedDocument;
 class TMapImageStoreBinding;
 class TQtViewerShell;
 class TViewerMindMapStorage;
@@ -48,6 +49,10 @@ class TMapWidget : public QWidget {
   // Opens a document file through the engine's storage (pictures included) and shows it
   // read-only. On failure the view is empty, openFailed is emitted and false answered.
   bool OpenFile(const QString& path);
+  // Shows a document that was opened elsewhere (LoadMindMapFile on a worker thread) and takes its
+  // storage and picture binding. A result that failed leaves the view empty, emits openFailed with
+  // its message and answers false.
+  bool AdoptLoadedDocument(const QString& path, TLoadedDocument&& loaded);
   // Shows no document any more.
   void CloseDocument();
   bool HasDocument() const;
@@ -105,6 +110,8 @@ class TMapWidget : public QWidget {
  private:
   class TShellRelay;
 
+  // What follows a successful opening: read-only view, signals, assistive technology.
+  void DocumentShown(const QString& path);
   void UpdateClientSize();
   TIntPoint ToClient(const QPointF& p) const;
   QPoint ToWidget(int x, int y) const;

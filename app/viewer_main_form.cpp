@@ -8,7 +8,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QThread>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -20,7 +25,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
+#include <atomic>
 #include <cmath>
+#include <filesystem>
 
 #include "app/about_dialog.h"
 #include "app/app_images.h"
@@ -29,6 +36,7 @@
 #include "app/notification_form.h"
 #include "app/qt_viewer_shell.h"
 #include "base/settings_store.h"
+#include "engine/document_loading.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "styling/manager/style_manager.h"
@@ -52,6 +60,15 @@ QString OpenDialogFilter() {
   return QStringLiteral(
       "All Mind Map Files (*.mvnx *.mm *.opml *.txt);;Mapvane Mind Maps (*.mvnx);;Freemind files (*.mm);;"
       "Opml files (*.opml);;Text outlines (*.txt)");
+}
+
+QString PhaseText(TLoadPhase phase) {
+  switch (phase) {
+    case TLoadPhase::Reading: return Tr("opening_phase_reading", "Reading");
+    case TLoadPhase::Loading: return Tr("opening_phase_loading", "Loading");
+    case TLoadPhase::Layout: break;
+  }
+  return Tr("opening_phase_layout", "Laying out");
 }
 
 bool SameFile(const QString& a, const QString& b) {
@@ -78,6 +95,17 @@ TViewerMainForm::TViewerMainForm(ISettingsStore& settings, QWidget* parent)
   CreateInspector();
   CreateMenus();
   CreateToolbar();
+  // Progress of an opening, in the status bar while it runs.
+  m_openingLabel = new QLabel(this);
+  m_openingProgress = new QProgressBar(this);
+  m_openingProgress->setRange(0, 0);
+  m_openingProgress->setTextVisible(true);
+  m_openingProgress->setMaximumWidth(200);
+  m_openingProgress->setAccessibleName(QStringLiteral("Opening"));
+  statusBar()->addWidget(m_openingLabel);
+  statusBar()->addWidget(m_openingProgress);
+  m_openingLabel->hide();
+  m_openingProgress->hide();
   m_inspectorPages->setCurrentWidget(m_outlinerTab);
   // Without a document the map is disabled and says so.
   m_viewer->setEnabled(false);
@@ -115,7 +143,11 @@ TViewerMainForm::TViewerMainForm(ISettingsStore& settings, QWidget* parent)
   UpdateActions();
 }
 
-TViewerMainForm::~TViewerMainForm() = default;
+TViewerMainForm::~TViewerMainForm() {
+  // Openings still running are told to stop; their results are dropped.
+  CancelOpening();
+  for (QThread* worker : m_workers) worker->wait();
+}
 
 QAction* TViewerMainForm::Action(const QString& name) const { return findChild<QAction*>(name); }
 
@@ -473,11 +505,69 @@ void TViewerMainForm::InspectorChanged() {
 
 QString TViewerMainForm::OpenPath() const { return m_viewer->FilePath(); }
 
+// One opening on the worker thread. The window keeps the newest; a cancelled one finishes on its
+// own and its result is dropped.
+struct TOpeningJob {
+  QString path;
+  std::atomic<bool> cancel{false};
+};
+
 void TViewerMainForm::OpenFile(const QString& path) {
-  if (m_viewer->HasDocument() && SameFile(path, m_viewer->FilePath())) return;
+  if (m_opening ? SameFile(path, m_opening->path) : (m_viewer->HasDocument() && SameFile(path, m_viewer->FilePath())))
+    return;
+  CancelOpening();
   m_viewer->Viewer().CancelOperation();
   if (m_notification) m_notification->HideItem();
-  m_viewer->OpenFile(path);
+  if (m_viewer->HasDocument()) {
+    m_viewer->CloseDocument();
+    DocumentStateChanged();
+  }
+
+  auto job = std::make_shared<TOpeningJob>();
+  job->path = path;
+  m_opening = job;
+  m_openingLabel->setText(Tr("opening_file", "Opening %1").arg(QFileInfo(path).fileName()) + QStringLiteral("…"));
+  m_openingLabel->show();
+  m_openingProgress->show();
+  const std::filesystem::path file(QFile::encodeName(path).toStdString());
+  QPointer<TViewerMainForm> self(this);
+  QThread* worker = QThread::create([self, job, file] {
+    const auto phase = [self, job](TLoadPhase p) {
+      QMetaObject::invokeMethod(self, [self, job, p] {
+        if (self && self->m_opening == job) self->m_openingProgress->setFormat(PhaseText(p));
+      }, Qt::QueuedConnection);
+    };
+    auto loaded = std::make_shared<TLoadedDocument>(LoadMindMapFile(file, &job->cancel, phase));
+    QMetaObject::invokeMethod(self, [self, job, loaded] {
+      if (self) self->FinishOpening(job, std::move(*loaded));
+    }, Qt::QueuedConnection);
+  });
+  m_workers.push_back(worker);
+  connect(worker, &QThread::finished, this, [this, worker] {
+    m_workers.erase(std::remove(m_workers.begin(), m_workers.end(), worker), m_workers.end());
+    worker->deleteLater();
+  });
+  worker->start(QThread::LowPriority);
+}
+
+void TViewerMainForm::CancelOpening() {
+  if (!m_opening) return;
+  m_opening->cancel = true;
+  m_opening.reset();
+  m_openingLabel->hide();
+  m_openingProgress->hide();
+}
+
+void TViewerMainForm::FinishOpening(const std::shared_ptr<TOpeningJob>& job, TLoadedDocument&& loaded) {
+  if (job != m_opening) return;  // cancelled meanwhile: the result goes with the job
+  CancelOpening();
+  m_viewer->AdoptLoadedDocument(job->path, std::move(loaded));
+  DocumentStateChanged();
+}
+
+QString TViewerMainForm::OpeningText() const { return m_opening ? m_openingLabel->text() : QString(); }
+
+void TViewerMainForm::DocumentStateChanged() {
   m_viewer->setEnabled(m_viewer->HasDocument());
   UpdateTitle();
   UpdateActions();
@@ -496,11 +586,9 @@ void TViewerMainForm::OpenDroppedFiles(const QStringList& paths) {
 }
 
 void TViewerMainForm::CloseDocument() {
+  CancelOpening();
   m_viewer->CloseDocument();
-  m_viewer->setEnabled(false);
-  UpdateTitle();
-  UpdateActions();
-  emit documentChanged();
+  DocumentStateChanged();
 }
 
 void TViewerMainForm::ShowOpenDialog() {

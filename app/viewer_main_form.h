@@ -7,11 +7,15 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "app/form_state_store.h"
 #include "viewer/viewer_shell.h"
 
 class QActionGroup;
+class QLabel;
+class QProgressBar;
+class QThread;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -21,7 +25,9 @@ namespace mv {
 
 class ISettingsStore;
 class TMapWidget;
+class TLoadedDocument;
 class TNotificationForm;
+struct TOpeningJob;
 
 class TViewerMainForm : public QMainWindow {
   Q_OBJECT
@@ -42,9 +48,13 @@ class TViewerMainForm : public QMainWindow {
   // An action by its name ("OpenAction", "HideInspectorAction", ...); null for unknown names.
   QAction* Action(const QString& name) const;
 
-  // Opens a file as the open dialog, a drop and the command line do; a file already open is not
-  // read again. Errors go to the error message box.
+  // Opens a file as the open dialog, a drop and the command line do; a file already open (or being
+  // opened) is not read again. The file is read and laid out on a worker thread while the window
+  // stays responsive and shows the progress; opening another file or closing the window cancels
+  // it. Errors go to the error message box.
   void OpenFile(const QString& path);
+  // A file is being read on the worker thread.
+  bool Opening() const { return m_opening != nullptr; }
   // The command-line rule: only the first argument, only an existing ".mvnx" file.
   void OpenCommandLine(const QStringList& arguments);
   // The drop rule: the first ".mvnx", else the first file of a kind the viewer reads.
@@ -52,6 +62,8 @@ class TViewerMainForm : public QMainWindow {
   void CloseDocument();
   // The path of the open file; empty without one.
   QString OpenPath() const;
+  // What the status bar says while a file is opened (empty otherwise).
+  QString OpeningText() const;
 
   bool InspectorOpen() const;
   void SetInspectorOpen(bool open);
@@ -101,6 +113,9 @@ class TViewerMainForm : public QMainWindow {
   void ShowOpenDialog();
   void ShowAbout();
   void ShowError(const QString& message);
+  void CancelOpening();
+  void FinishOpening(const std::shared_ptr<struct TOpeningJob>& job, TLoadedDocument&& loaded);
+  void DocumentStateChanged();
   void OpenWebPage(const QString& address);
   void InspectorChanged();
   int MinimumInspectorWidth() const;
@@ -125,6 +140,11 @@ class TViewerMainForm : public QMainWindow {
   QMenu* m_diagramPopup = nullptr;
   QActionGroup* m_autoFocusGroup = nullptr;
   TNotificationForm* m_notification = nullptr;
+  // The opening in progress; earlier ones that were cancelled may still be finishing.
+  std::shared_ptr<TOpeningJob> m_opening;
+  std::vector<QThread*> m_workers;
+  QLabel* m_openingLabel = nullptr;
+  QProgressBar* m_openingProgress = nullptr;
   bool m_fullScreen = false;
   bool m_inspectorWasOpen = false;
   bool m_wasMaximized = false;

@@ -84,7 +84,6 @@ std::unique_ptr<TMindMap> TMindMapViewer::AdoptDocument(std::unique_ptr<TMindMap
   m_document->AttachEditor(nullptr);
   std::swap(m_document, document);
   m_document->AttachEditor(this);
-  DocumentLoaded();
   return document;
 }
 
