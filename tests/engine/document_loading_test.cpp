@@ -100,6 +100,8 @@ TEST_F(DocumentLoading, ThreadsOpeningAtOnceGetWhatOneThreadGets) {
   constexpr int kWorkers = 3;
   // Each worker opens every document, starting at a different one, and keeps the finished
   // documents to hand them over; the main thread opens them meanwhile in reverse order.
+  // Everything is measured again, on every thread.
+  TTextMeasureContext::Instance().ClearCache();
   std::vector<std::vector<TLoadedDocument>> handed(kWorkers);
   std::vector<std::thread> workers;
   const std::size_t count = s_documents.size();
