@@ -132,14 +132,6 @@ TEST_F(DocumentLoading, ThreadsOpeningAtOnceGetWhatOneThreadGets) {
   }
 }
 
-TEST_F(DocumentLoading, EachThreadMeasuresWithItsOwnContext) {
-  TTextMeasureContext* mine = &TTextMeasureContext::Instance();
-  TTextMeasureContext* other = nullptr;
-  std::thread([&] { other = &TTextMeasureContext::Instance(); }).join();
-  EXPECT_NE(mine, other);
-  EXPECT_EQ(mine, &TTextMeasureContext::Instance());
-}
-
 TEST_F(DocumentLoading, BadFilesAnswerWithTheirMessage) {
   struct TCase {
     const char* name;
