@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 namespace mv {
@@ -36,6 +37,38 @@ std::int32_t ScaledExtent(std::int32_t extent, double factor) {
 }
 
 }  // namespace
+
+// The font ids of the process. The set of fonts is small (the roles and the sizes and styles that
+// documents can ask for), so ids are never given back and the descriptions stay until the end.
+class TTextMeasureContext::TFontTable {
+ public:
+  static TFontTable& Instance() {
+    static TFontTable table;
+    return table;
+  }
+
+  // The id of the description (equal descriptions share it) and the table's own copy of it.
+  std::pair<std::uint32_t, const PangoFontDescription*> Find(const PangoFontDescription* description) {
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_ids.find(description); it != m_ids.end()) return {it->second, it->first};
+    const auto id = static_cast<std::uint32_t>(m_fonts.size());
+    m_fonts.emplace_back(pango_font_description_copy(description));
+    const PangoFontDescription* own = m_fonts.back().get();
+    m_ids.emplace(own, id);
+    return {id, own};
+  }
+
+  // The description of an id; null for an id never given out.
+  const PangoFontDescription* Font(std::uint32_t id) {
+    std::lock_guard lock(m_mutex);
+    return id < m_fonts.size() ? m_fonts[id].get() : nullptr;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<IPangoFontDescription> m_fonts;
+  std::unordered_map<const PangoFontDescription*, std::uint32_t, TFontHash, TFontEqual> m_ids;
+};
 
 TTextMeasureContext::TGeneration::TGeneration(std::size_t entries, std::size_t bytes)
     : m_slotCount(std::bit_ceil(2 * std::max<std::size_t>(entries, 1))),
@@ -94,18 +127,21 @@ TTextMeasureContext::TTextMeasureContext(std::size_t generationEntries, std::siz
 TTextMeasureContext::~TTextMeasureContext() = default;
 
 TTextMeasureContext& TTextMeasureContext::Instance() {
-  static TTextMeasureContext instance;
+  thread_local TTextMeasureContext instance;
   return instance;
 }
 
 std::uint32_t TTextMeasureContext::FontId(const PangoFontDescription* description) {
   if (auto it = m_fontIds.find(description); it != m_fontIds.end()) return it->second;
-  // The set of fonts is small (the roles and the sizes and styles that documents can ask for),
-  // so ids are never given back.
-  const auto id = static_cast<std::uint32_t>(m_fonts.size());
-  m_fonts.emplace_back(pango_font_description_copy(description));
-  m_fontIds.emplace(m_fonts.back().get(), id);
+  const auto [id, font] = TFontTable::Instance().Find(description);
+  NoteFont(id, font);
   return id;
+}
+
+void TTextMeasureContext::NoteFont(std::uint32_t fontId, const PangoFontDescription* font) {
+  if (fontId >= m_fonts.size()) m_fonts.resize(std::size_t{fontId} + 1, nullptr);
+  m_fonts[fontId] = font;
+  m_fontIds.emplace(font, fontId);
 }
 
 TTextExtent TTextMeasureContext::Measure(std::uint32_t fontId, std::string_view text) {
@@ -161,9 +197,14 @@ TTextMeasureContext::TMeasured TTextMeasureContext::Layout(std::uint32_t fontId,
 
 TTextMeasureContext::TMeasured TTextMeasureContext::LayoutWhole(std::uint32_t fontId, std::string_view text) {
   PangoLayout* layout = m_layout.get();
-  if (fontId != m_layoutFont && fontId < m_fonts.size()) {
-    pango_layout_set_font_description(layout, m_fonts[fontId].get());
-    m_layoutFont = fontId;
+  if (fontId != m_layoutFont) {
+    const PangoFontDescription* font = fontId < m_fonts.size() ? m_fonts[fontId] : nullptr;
+    // An id handed out to another thread's context (a role font built there).
+    if (font == nullptr && (font = TFontTable::Instance().Font(fontId)) != nullptr) NoteFont(fontId, font);
+    if (font != nullptr) {
+      pango_layout_set_font_description(layout, font);
+      m_layoutFont = fontId;
+    }
   }
   // pango refuses (and warns about) text that is not UTF-8; measure it with replacement
   // characters instead.

@@ -1,7 +1,11 @@
 #pragma once
-// The process-wide text measuring set-up: a small image surface, a pango-cairo context on it and
-// one layout that every measurement reuses. Measured strings are cached per font, because word
-// wrapping measures the same prefixes again and again (every greedy pass of a balanced wrap).
+// The text measuring set-up of one thread: a small image surface, a pango-cairo context on it (with
+// the thread's own font map) and one layout that every measurement reuses. Measured strings are
+// cached per font, because word wrapping measures the same prefixes again and again (every greedy
+// pass of a balanced wrap). pango and fontconfig objects are not shared across threads, so each
+// thread that measures has a context of its own (Instance); font ids are the same in all of them,
+// so that the role fonts, which are process-wide values, carry one id that every thread measures
+// with.
 #include <pango/pango.h>
 
 #include <cstddef>
@@ -36,14 +40,17 @@ class TTextMeasureContext {
   TTextMeasureContext(const TTextMeasureContext&) = delete;
   TTextMeasureContext& operator=(const TTextMeasureContext&) = delete;
 
-  // The set-up every text role measures with, created on first use.
+  // The set-up the calling thread measures with: created on its first use in that thread and
+  // destroyed when the thread ends.
   static TTextMeasureContext& Instance();
 
   // 96 / the resolution pango lays text out at; font sizes are multiplied by it so that map
   // units stay pixels at 96 pixels per inch.
   double PangoSizeFactor() const noexcept { return m_sizeFactor; }
 
-  // The id under which texts in this font are measured and cached. Equal descriptions share it.
+  // The id under which texts in this font are measured and cached. Equal descriptions share it,
+  // in every context of the process (the ids come from one mutex-guarded table; a context asks it
+  // only for fonts it has not met yet).
   std::uint32_t FontId(const PangoFontDescription* description);
 
   // pango's work grows with a text's length and with the square of its paragraph count (a
@@ -111,6 +118,10 @@ class TTextMeasureContext {
     }
   };
 
+  class TFontTable;
+  // Notes a font of the process-wide table under its id.
+  void NoteFont(std::uint32_t fontId, const PangoFontDescription* font);
+
   // Lays out at most the bounded prefix and estimates the rest.
   TMeasured Layout(std::uint32_t fontId, std::string_view text);
   TMeasured LayoutWhole(std::uint32_t fontId, std::string_view text);
@@ -121,7 +132,9 @@ class TTextMeasureContext {
   IPangoLayout m_layout;
   double m_sizeFactor = 1.0;
 
-  std::vector<IPangoFontDescription> m_fonts;
+  // The fonts this context has met, by id (null for ids it has not met), and their ids; the
+  // descriptions belong to the process-wide table and live as long as the process.
+  std::vector<const PangoFontDescription*> m_fonts;
   std::unordered_map<const PangoFontDescription*, std::uint32_t, TFontHash, TFontEqual> m_fontIds;
   std::uint32_t m_layoutFont = UINT32_MAX;
 

@@ -69,21 +69,8 @@ void DeriveFillsFromStrokes(TPalettizedColorScheme& scheme) {
 
 }  // namespace
 
-void TSimpleColorScheme::ApplyToNode(IPaletteTopic& topic) {
+void TSimpleColorScheme::ApplyToNode(IPaletteTopic& topic, TPaletteAssignment& /*pass*/) const {
   topic.SetPaletteColors({m_fill, m_stroke, FontColor()});
-}
-
-void TPalettizedColorScheme::ResetAssignment() {
-  m_rotation = 0;
-  m_passOpen = true;
-  m_cachedParent = nullptr;
-  m_cachedUsed.clear();
-}
-
-void TPalettizedColorScheme::EndAssignment() {
-  m_passOpen = false;
-  m_cachedParent = nullptr;
-  m_cachedUsed.clear();
 }
 
 void TPalettizedColorScheme::AddEntry(TColor fill, TColor stroke) {
@@ -101,7 +88,7 @@ TColor TPalettizedColorScheme::StrokeColorAt(int index) const {
   return m_strokes[static_cast<std::size_t>(index)];
 }
 
-int TPalettizedColorScheme::FirstUnusedIndex(const IPaletteTopic& topic) {
+int TPalettizedColorScheme::FirstUnusedIndex(const IPaletteTopic& topic, TPaletteAssignment& pass) const {
   const int count = Count();
   // With a single entry there is nothing left besides the central themes' entry; main branches
   // share it.
@@ -109,37 +96,36 @@ int TPalettizedColorScheme::FirstUnusedIndex(const IPaletteTopic& topic) {
   const void* parent = topic.ParentIdentity();
   std::vector<bool> scanned;
   std::vector<bool>* used = &scanned;
-  if (m_passOpen && parent != nullptr && parent == m_cachedParent &&
-      m_cachedUsed.size() == static_cast<std::size_t>(count)) {
-    used = &m_cachedUsed;
+  if (parent != nullptr && parent == pass.m_cachedParent && pass.m_cachedUsed.size() == static_cast<std::size_t>(count)) {
+    used = &pass.m_cachedUsed;
   } else {
     scanned.assign(static_cast<std::size_t>(count), false);
     topic.ForEachSiblingPaletteIndex([&](int index) {
       const int k = index - 1;
       if (k >= 1 && k <= count - 1) scanned[static_cast<std::size_t>(k)] = true;
     });
-    if (m_passOpen && parent != nullptr) {
-      m_cachedParent = parent;
-      m_cachedUsed = std::move(scanned);
-      used = &m_cachedUsed;
+    if (parent != nullptr) {
+      pass.m_cachedParent = parent;
+      pass.m_cachedUsed = std::move(scanned);
+      used = &pass.m_cachedUsed;
     }
   }
   for (int k = 1; k < count; ++k) {
     if (!(*used)[static_cast<std::size_t>(k)]) return k;
   }
-  if (m_rotation == 0) m_rotation = 1;
-  const int result = m_rotation;
-  m_rotation = (m_rotation + 1) % count;
+  if (pass.m_rotation == 0) pass.m_rotation = 1;
+  const int result = pass.m_rotation;
+  pass.m_rotation = (pass.m_rotation + 1) % count;
   return result;
 }
 
-void TPalettizedColorScheme::MarkUsed(const IPaletteTopic& topic, int entry) {
-  if (m_passOpen && topic.ParentIdentity() == m_cachedParent && entry >= 0 &&
-      entry < static_cast<int>(m_cachedUsed.size()))
-    m_cachedUsed[static_cast<std::size_t>(entry)] = true;
+void TPalettizedColorScheme::MarkUsed(const IPaletteTopic& topic, int entry, TPaletteAssignment& pass) {
+  if (topic.ParentIdentity() == pass.m_cachedParent && entry >= 0 &&
+      entry < static_cast<int>(pass.m_cachedUsed.size()))
+    pass.m_cachedUsed[static_cast<std::size_t>(entry)] = true;
 }
 
-void TPalettizedColorScheme::ApplyToNode(IPaletteTopic& topic) {
+void TPalettizedColorScheme::ApplyToNode(IPaletteTopic& topic, TPaletteAssignment& pass) const {
   topic.SetPaletteTextColor(FontColor());
   const int count = Count();
   if (count == 0) return;
@@ -161,8 +147,8 @@ void TPalettizedColorScheme::ApplyToNode(IPaletteTopic& topic) {
     if (c > 0) {
       c = std::min(count, c);
     } else {
-      const int entry = FirstUnusedIndex(topic);
-      MarkUsed(topic, entry);
+      const int entry = FirstUnusedIndex(topic, pass);
+      MarkUsed(topic, entry, pass);
       c = entry + 1;
       store = true;
     }

@@ -41,6 +41,21 @@ class IPaletteTopic {
   virtual void ForEachSiblingPaletteIndex(const std::function<void(int)>& visit) const = 0;
 };
 
+// The state of one palette assignment pass: the rotation counter (0 at the start of a pass) and the
+// entries used under the parent met last, remembered so that a central theme with very many main
+// branches is not rescanned for each of them. Each pass has its own, so that schemes, which are
+// shared by every document, are only read while sheets are applied on several threads at once.
+class TPaletteAssignment {
+ public:
+  int Rotation() const noexcept { return m_rotation; }
+
+ private:
+  friend class TPalettizedColorScheme;
+  int m_rotation = 0;
+  const void* m_cachedParent = nullptr;
+  std::vector<bool> m_cachedUsed;
+};
+
 class TColorScheme {
  public:
   TColorScheme() = default;
@@ -49,12 +64,16 @@ class TColorScheme {
   TColorScheme& operator=(const TColorScheme&) = delete;
   virtual ~TColorScheme() = default;
 
-  // Starts a new palette assignment pass.
-  virtual void ResetAssignment() {}
   // Number of palette entries.
   virtual int Count() const { return 1; }
-  // Gives a topic its palette colors.
-  virtual void ApplyToNode(IPaletteTopic& /*topic*/) {}
+  // Gives a topic its palette colors within the assignment pass `pass` (a new pass starts with a
+  // new TPaletteAssignment). The scheme itself does not change.
+  virtual void ApplyToNode(IPaletteTopic& /*topic*/, TPaletteAssignment& /*pass*/) const {}
+  // The same as a pass of its own, for a single topic.
+  void ApplyToNode(IPaletteTopic& topic) const {
+    TPaletteAssignment pass;
+    ApplyToNode(topic, pass);
+  }
   virtual TColor FillColorAt(int /*index*/) const { return 0xFFFFFF; }
   virtual bool IsCustom() const { return false; }
   // The name by which the scheme is looked up.
@@ -84,7 +103,8 @@ class TSimpleColorScheme : public TColorScheme {
   TSimpleColorScheme(TColor background, TColor font, TColor fill, TColor stroke)
       : TColorScheme(background, font), m_fill(fill), m_stroke(stroke) {}
 
-  void ApplyToNode(IPaletteTopic& topic) override;
+  using TColorScheme::ApplyToNode;
+  void ApplyToNode(IPaletteTopic& topic, TPaletteAssignment& pass) const override;
   TColor FillColorAt(int) const override { return m_fill; }
   TColor StrokeColorAt(int) const override { return m_stroke; }
 
@@ -103,17 +123,13 @@ class TPalettizedColorScheme : public TColorScheme {
  public:
   using TColorScheme::TColorScheme;
 
-  void ResetAssignment() override;
   int Count() const override { return static_cast<int>(m_fills.size()); }
-  void ApplyToNode(IPaletteTopic& topic) override;
+  using TColorScheme::ApplyToNode;
+  void ApplyToNode(IPaletteTopic& topic, TPaletteAssignment& pass) const override;
   TColor FillColorAt(int index) const override;
   TColor StrokeColorAt(int index) const override;
   // Fills both lists; each built-in scheme's constructor runs its own version once.
   virtual void FillPalette() {}
-
-  // Ends the pass that ResetAssignment started: later single-topic assignments scan the siblings
-  // again instead of trusting what the pass remembered.
-  void EndAssignment();
 
   const std::vector<TColor>& Fills() const { return m_fills; }
   const std::vector<TColor>& Strokes() const { return m_strokes; }
@@ -123,18 +139,12 @@ class TPalettizedColorScheme : public TColorScheme {
 
  protected:
   // 0-based entry for a new main branch of the topic's parent.
-  int FirstUnusedIndex(const IPaletteTopic& topic);
-  void MarkUsed(const IPaletteTopic& topic, int entry);
+  int FirstUnusedIndex(const IPaletteTopic& topic, TPaletteAssignment& pass) const;
+  static void MarkUsed(const IPaletteTopic& topic, int entry, TPaletteAssignment& pass);
 
  private:
   std::vector<TColor> m_fills;
-  int m_rotation = 0;
   std::vector<TColor> m_strokes;
-  // Entries used under one parent, remembered during a pass so that a central theme with very many
-  // main branches is not rescanned for each of them.
-  bool m_passOpen = false;
-  const void* m_cachedParent = nullptr;
-  std::vector<bool> m_cachedUsed;
 };
 
 // The scheme of a custom style sheet; everything comes from the document.

@@ -47,61 +47,52 @@ class TTopicPaletteView final : public IPaletteTopic {
   int m_level;
 };
 
-void ApplyAtLevel(TStyleSheet& sheet, TMindMapNode& topic, int level) {
-  if (TColorScheme* scheme = sheet.ColorScheme()) {
+void ApplyAtLevel(TStyleSheet& sheet, TMindMapNode& topic, int level, TPaletteAssignment& pass) {
+  if (const TColorScheme* scheme = sheet.ColorScheme()) {
     TTopicPaletteView view(topic, level);
-    scheme->ApplyToNode(view);
+    scheme->ApplyToNode(view, pass);
   }
   topic.Style().SetLevel(level);
   topic.ParentRelation().Style().SetLevel(std::max(level - 1, 0));
 }
 
 // Depth first in child order, without recursion: documents may nest arbitrarily deep.
-void ApplyToTree(TStyleSheet& sheet, TMindMapNode& root, int rootLevel) {
+void ApplyToTree(TStyleSheet& sheet, TMindMapNode& root, int rootLevel, TPaletteAssignment& pass) {
   std::vector<std::pair<TMindMapNode*, int>> stack{{&root, rootLevel}};
   while (!stack.empty()) {
     auto [topic, level] = stack.back();
     stack.pop_back();
-    ApplyAtLevel(sheet, *topic, level);
+    ApplyAtLevel(sheet, *topic, level, pass);
     const auto& children = topic->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, level + 1);
   }
 }
-
-// Closes a scheme's assignment pass however the walk ends.
-class TAssignmentPass {
- public:
-  explicit TAssignmentPass(TColorScheme* scheme) : m_scheme(dynamic_cast<TPalettizedColorScheme*>(scheme)) {
-    if (scheme != nullptr) scheme->ResetAssignment();
-  }
-  ~TAssignmentPass() {
-    if (m_scheme != nullptr) m_scheme->EndAssignment();
-  }
-  TAssignmentPass(const TAssignmentPass&) = delete;
-  TAssignmentPass& operator=(const TAssignmentPass&) = delete;
-
- private:
-  TPalettizedColorScheme* m_scheme;
-};
 
 }  // namespace
 
 void ApplyStyleSheet(TStyleSheet& sheet, TMindMap& map) {
   map.RunInUpdate([&] {
     map.SetStyleSheet(sheet, sheet.Key());
-    TAssignmentPass pass(sheet.ColorScheme());
+    // A new pass: the rotation starts again.
+    TPaletteAssignment pass;
     // Copy the list: applying never changes it, but it must not be walked while it could.
     const std::vector<TMindMapNode*> roots = map.CentralThemes();
-    for (TMindMapNode* root : roots) ApplyToTree(sheet, *root, 0);
+    for (TMindMapNode* root : roots) ApplyToTree(sheet, *root, 0, pass);
   });
 }
 
 void ApplyToTopic(TStyleSheet& sheet, TMindMapNode& topic) {
-  ApplyAtLevel(sheet, topic, topic.Level());
+  TPaletteAssignment pass;
+  ApplyToTopic(sheet, topic, pass);
+}
+
+void ApplyToTopic(TStyleSheet& sheet, TMindMapNode& topic, TPaletteAssignment& pass) {
+  ApplyAtLevel(sheet, topic, topic.Level(), pass);
 }
 
 void ApplyToSubtree(TStyleSheet& sheet, TMindMapNode& topic) {
-  ApplyToTree(sheet, topic, topic.Level());
+  TPaletteAssignment pass;
+  ApplyToTree(sheet, topic, topic.Level(), pass);
 }
 
 TStyleSheet* FindDocumentStyleSheet(const TMindMap& map, std::string_view key, const TStyleSheetCatalogue& catalogue) {
@@ -128,7 +119,6 @@ void RegisterStyleSheetService(TStyleSheetCatalogue& catalogue) {
       if (TStyleSheet* sheet = DocumentStyleSheet(*map, catalogue)) {
         // One assignment pass: a branch of 100,000 topics turned into main branches finds free
         // palette entries per parent once, not once per topic.
-        TAssignmentPass pass(sheet->ColorScheme());
         ApplyToSubtree(*sheet, topic);
       }
   };

@@ -11,16 +11,20 @@ namespace mv {
 class TMindMap;
 class TMindMapNode;
 
-// Within one update bracket of the document: the document's sheet copy takes the sheet, the
-// scheme starts a new assignment pass, and every topic, depth first in child order from each
-// central theme, gets ApplyToTopic.
+// Within one update bracket of the document: the document's sheet copy takes the sheet, a new
+// palette assignment pass starts, and every topic, depth first in child order from each central
+// theme, gets ApplyToTopic in that pass. The pass state is the caller's own, so sheets (and their
+// shared schemes) may be applied to different documents on several threads at once.
 void ApplyStyleSheet(TStyleSheet& sheet, TMindMap& map);
 
 // The per-topic step: palette colors from the sheet's scheme, the topic style's Level and its
-// parent relation style's Level (max(level - 1, 0)). The topic's level is counted here.
+// parent relation style's Level (max(level - 1, 0)). The topic's level is counted here. Without
+// a pass the topic is a pass of its own (a new main branch scans its siblings, and the rotation
+// starts at its beginning).
 void ApplyToTopic(TStyleSheet& sheet, TMindMapNode& topic);
+void ApplyToTopic(TStyleSheet& sheet, TMindMapNode& topic, TPaletteAssignment& pass);
 // ApplyToTopic on the topic and, depth first, on its whole subtree (after a change of the
-// topic's level or parent).
+// topic's level or parent), in one pass.
 void ApplyToSubtree(TStyleSheet& sheet, TMindMapNode& topic);
 
 // The sheet a document means by a key: the catalogue's sheet of the key, else the custom sheet the

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "base/update_scope.h"
+#include "styling/manager/mind_node_style_data.h"
 #include "test_fonts.h"
 
 namespace mv {
@@ -33,6 +37,55 @@ TEST_F(TextMeasureContextTest, EqualDescriptionsShareAFontId) {
   EXPECT_NE(context.FontId(bold.get()), id);
   EXPECT_NE(context.FontId(larger.get()), id);
   EXPECT_NE(context.FontId(bold.get()), context.FontId(larger.get()));
+}
+
+TEST_F(TextMeasureContextTest, FontIdsAreTheSameInEveryContext) {
+  TTextMeasureContext first;
+  TTextMeasureContext second;
+  const auto a = Font(testing::kTestFont, 11);
+  const auto b = Font(testing::kTestFont, 13, true);
+  // Met in the opposite order, still the same ids.
+  const std::uint32_t idA = first.FontId(a.get());
+  const std::uint32_t idB = first.FontId(b.get());
+  EXPECT_EQ(second.FontId(b.get()), idB);
+  EXPECT_EQ(second.FontId(a.get()), idA);
+  // An id that a context never asked for measures in its font all the same.
+  TTextMeasureContext third;
+  EXPECT_EQ(third.Measure(idB, "Mapvane"), first.Measure(idB, "Mapvane"));
+  EXPECT_NE(third.Measure(idA, "Mapvane"), third.Measure(idB, "Mapvane"));
+}
+
+TEST_F(TextMeasureContextTest, EachThreadMeasuresARoleFontInItsOwnContext) {
+  TPangoPassiveStyleData role;
+  {
+    TUpdateScope scope(role);
+    role.SetFontName(testing::kTestFont);
+    role.SetFontSize(12);
+  }
+  const std::vector<std::string> texts = {"Mapvane", "Two words", "Line\rbreak", "\xE6\x97\xA5\xE6\x9C\xAC"};
+  std::vector<TTextExtent> here;
+  for (const std::string& text : texts) here.push_back(role.Measure(text));
+  // The role font was built on this thread; the others measure with it at once, each from an
+  // empty cache of its own.
+  constexpr int kThreads = 3;
+  std::vector<std::vector<TTextExtent>> there(kThreads);
+  std::vector<const TTextMeasureContext*> contexts(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      contexts[static_cast<std::size_t>(t)] = &TTextMeasureContext::Instance();
+      for (int round = 0; round < 50; ++round) {
+        TTextMeasureContext::Instance().ClearCache();
+        there[static_cast<std::size_t>(t)].clear();
+        for (const std::string& text : texts) there[static_cast<std::size_t>(t)].push_back(role.Measure(text));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(there[static_cast<std::size_t>(t)], here);
+    EXPECT_NE(contexts[static_cast<std::size_t>(t)], &TTextMeasureContext::Instance());
+  }
 }
 
 TEST_F(TextMeasureContextTest, WidthsAndHeightsFollowTextAndFont) {

@@ -80,6 +80,39 @@ TEST_F(SheetApplication, RotationRunsThroughEveryMainEntryAndRestartsAtOne) {
   EXPECT_EQ(indexes, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 2, 3, 4, 5, 6, 7, 8, 2, 3}));
 }
 
+TEST_F(SheetApplication, PassesOnTheSameSchemeKeepTheirOwnRotation) {
+  // Two documents whose central themes use every main entry of "bright-palette" (indexes 2..8).
+  TMindMap other;
+  TMindMapNode& first = Central();
+  TMindMapNode& second = other.CreateTopic(nullptr);
+  for (int used = 2; used <= 8; ++used) {
+    Child(first, used);
+    other.CreateTopic(&second).PaletteIndex = used;
+  }
+  std::vector<TMindMapNode*> a, b;
+  for (int i = 0; i < 3; ++i) {
+    a.push_back(&Child(first));
+    b.push_back(&other.CreateTopic(&second));
+  }
+  // Their passes take turns on the one scheme: each rotation runs as if it were alone.
+  TStyleSheet& sheet = Sheet("system.bright-palette");
+  TPaletteAssignment passA, passB;
+  for (int i = 0; i < 3; ++i) {
+    ApplyToTopic(sheet, *a[static_cast<std::size_t>(i)], passA);
+    ApplyToTopic(sheet, *b[static_cast<std::size_t>(i)], passB);
+  }
+  for (const auto* branches : {&a, &b}) {
+    std::vector<int> indexes;
+    for (auto* topic : *branches) indexes.push_back(topic->PaletteIndex);
+    EXPECT_EQ(indexes, (std::vector<int>{2, 3, 4}));
+  }
+  EXPECT_EQ(passA.Rotation(), 4);
+  // A topic applied on its own is a pass of its own.
+  TMindMapNode& single = Child(first);
+  ApplyToTopic(sheet, single);
+  EXPECT_EQ(single.PaletteIndex, 2);
+}
+
 TEST_F(SheetApplication, SingleMainBranchAddedLaterScansItsSiblings) {
   TMindMapNode& central = Central();
   Child(central);

@@ -1,0 +1,93 @@
+#include "engine/document_loading.h"
+
+#include <exception>
+#include <utility>
+
+#include "base/exceptions.h"
+#include "engine/engine_setup.h"
+#include "formats/native/filer_factory.h"
+
+namespace mv {
+
+TLoadedDocument::TLoadedDocument(TLoadedDocument&& other) noexcept
+    : m_status(other.m_status),
+      m_error(std::move(other.m_error)),
+      m_storage(std::move(other.m_storage)),
+      m_map(std::move(other.m_map)),
+      m_binding(std::move(other.m_binding)) {
+  other.m_status = TLoadStatus::Failed;
+}
+
+TLoadedDocument& TLoadedDocument::operator=(TLoadedDocument&& other) noexcept {
+  if (this == &other) return *this;
+  // The parts held so far go in their order before the new ones come.
+  Reset();
+  m_status = other.m_status;
+  m_error = std::move(other.m_error);
+  m_storage = std::move(other.m_storage);
+  m_map = std::move(other.m_map);
+  m_binding = std::move(other.m_binding);
+  other.m_status = TLoadStatus::Failed;
+  return *this;
+}
+
+void TLoadedDocument::Reset() noexcept {
+  m_binding.reset();
+  m_map.reset();
+  m_storage.reset();
+  m_status = TLoadStatus::Failed;
+  m_error.clear();
+}
+
+TLoadedDocument TLoadedDocument::Failure(std::string message) {
+  TLoadedDocument result;
+  result.m_status = TLoadStatus::Failed;
+  result.m_error = std::move(message);
+  return result;
+}
+
+TLoadedDocument TLoadedDocument::Cancellation() {
+  TLoadedDocument result;
+  result.m_status = TLoadStatus::Cancelled;
+  result.m_error = std::string(kLoadCancelledMessage);
+  return result;
+}
+
+TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::atomic<bool>* cancel,
+                                const std::function<void(TLoadPhase)>& progress) {
+  auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };
+  auto enter = [&progress](TLoadPhase phase) {
+    if (progress) progress(phase);
+  };
+  if (cancelled()) return TLoadedDocument::Cancellation();
+  InitializeEngine();
+  TLoadedDocument result;
+  try {
+    enter(TLoadPhase::Reading);
+    result.m_storage = std::make_unique<TViewerMindMapStorage>(nullptr, path);
+    result.m_map = std::make_unique<TMindMap>();
+    // The map is tied to the storage's pictures before it is read, so that icons, pictures and a
+    // background pattern of the document's own are found.
+    result.m_binding = std::make_unique<TMapImageStoreBinding>(*result.m_map, result.m_storage->Images());
+    result.m_storage->Load();
+    if (cancelled()) return TLoadedDocument::Cancellation();
+
+    enter(TLoadPhase::Loading);
+    result.m_map->LoadFromText(result.m_storage->GetContent(), path.string(), /*raiseErrors=*/true, ffNative);
+    if (cancelled()) return TLoadedDocument::Cancellation();
+
+    // Loading measures and lays out inside its update bracket; closing the bracket runs the nested
+    // layout pass of the new hierarchy, which may leave work for the update step.
+    enter(TLoadPhase::Layout);
+    result.m_map->UpdateLayout();
+    if (cancelled()) return TLoadedDocument::Cancellation();
+  } catch (const EAbort&) {
+    return TLoadedDocument::Failure(std::string(kNotAMindMapMessage));
+  } catch (const std::exception& e) {
+    return TLoadedDocument::Failure(e.what());
+  }
+  result.m_status = TLoadStatus::Loaded;
+  return result;
+}
+
+}  // namespace mv

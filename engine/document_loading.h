@@ -1,0 +1,95 @@
+#pragma once
+// Opening a document file to a ready document, on whichever thread calls it: the desktop program's
+// worker thread opens the next file while the window shows the current one, then hands the result
+// to the window thread. The caller's thread measures with its own text-measuring context
+// (TTextMeasureContext::Instance), so the window thread may measure and lay out meanwhile.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "formats/storage/mind_map_storage.h"
+#include "model/mind_map.h"
+#include "render/images/image_store.h"
+
+namespace mv {
+
+// The steps of opening, in order; the progress callback hears each one as it starts.
+enum class TLoadPhase : std::uint8_t {
+  Reading,  // the storage reads the file: archive, pictures, or an import turned into native XML
+  Loading,  // the native reader fills the document (topics, style sheet, wrap widths)
+  Layout,   // the document's update step: every topic measured and the map laid out
+};
+
+enum class TLoadStatus : std::uint8_t {
+  Loaded,
+  Failed,     // Error() says why
+  Cancelled,  // the cancel flag was seen between two steps
+};
+
+// A finished document with the storage that holds its pictures and the binding that ties the two,
+// or what went wrong. The parts move together; the binding goes first, then the document, then the
+// storage (the binding refers to both).
+class TLoadedDocument {
+ public:
+  TLoadedDocument() = default;
+  ~TLoadedDocument() { Reset(); }
+  TLoadedDocument(TLoadedDocument&& other) noexcept;
+  TLoadedDocument& operator=(TLoadedDocument&& other) noexcept;
+  TLoadedDocument(const TLoadedDocument&) = delete;
+  TLoadedDocument& operator=(const TLoadedDocument&) = delete;
+
+  static TLoadedDocument Failure(std::string message);
+  static TLoadedDocument Cancellation();
+
+  TLoadStatus Status() const noexcept { return m_status; }
+  bool Loaded() const noexcept { return m_status == TLoadStatus::Loaded; }
+  // The message to show for Failed: the reader's or storage's error text, or "The file is not a
+  // mind map." when the file is no document this program reads; "cancelled" for Cancelled.
+  const std::string& Error() const noexcept { return m_error; }
+
+  // Present only when Loaded.
+  TMindMap* Map() const noexcept { return m_map.get(); }
+  TViewerMindMapStorage* Storage() const noexcept { return m_storage.get(); }
+  TMapImageStoreBinding* Binding() const noexcept { return m_binding.get(); }
+
+  // Hands the parts over (for a new owner that keeps them apart); whoever takes them destroys the
+  // binding before the map and the storage. The object is empty afterwards.
+  std::unique_ptr<TMapImageStoreBinding> TakeBinding() noexcept { return std::move(m_binding); }
+  std::unique_ptr<TMindMap> TakeMap() noexcept { return std::move(m_map); }
+  std::unique_ptr<TViewerMindMapStorage> TakeStorage() noexcept { return std::move(m_storage); }
+
+  // Drops the parts in their order and forgets the status (an empty Failed result).
+  void Reset() noexcept;
+
+ private:
+  friend TLoadedDocument LoadMindMapFile(const std::filesystem::path&, const std::atomic<bool>*,
+                                         const std::function<void(TLoadPhase)>&);
+
+  TLoadStatus m_status = TLoadStatus::Failed;
+  std::string m_error;
+  // Destroyed in reverse order by Reset: binding, map, storage.
+  std::unique_ptr<TViewerMindMapStorage> m_storage;
+  std::unique_ptr<TMindMap> m_map;
+  std::unique_ptr<TMapImageStoreBinding> m_binding;
+};
+
+// The message for a file that is no document this program reads.
+inline constexpr std::string_view kNotAMindMapMessage = "The file is not a mind map.";
+// The message of a cancelled opening.
+inline constexpr std::string_view kLoadCancelledMessage = "cancelled";
+
+// Opens the file into a fresh document as the window does (storage by extension, pictures bound
+// before reading, the native reader) and runs the document's update step, so that it arrives
+// measured and laid out. `cancel` (may be null) is read before each step and after the last one;
+// once set, the work done so far is dropped and the answer is Cancelled. `progress` (may be empty)
+// hears each step as it starts, on the calling thread. Never throws for a bad file: errors come back
+// as Failed with their message. Sets the engine up (InitializeEngine) if no one has yet.
+// The storage belongs to no provider: providers keep an unguarded list of their storages.
+TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr,
+                                const std::function<void(TLoadPhase)>& progress = {});
+
+}  // namespace mv
