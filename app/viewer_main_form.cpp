@@ -576,6 +576,11 @@ void TViewerMainForm::DocumentStateChanged() {
 }
 
 void TViewerMainForm::OpenCommandLine(const QStringList& arguments) {
+  // "--open FILE" is how the desktop's "Open With" hands over any kind the viewer reads.
+  if (!arguments.isEmpty() && arguments.front() == QLatin1String("--open")) {
+    OpenDroppedFiles(arguments.mid(1, 1));
+    return;
+  }
   const QString path = ChooseCommandLineFile(arguments);
   if (!path.isEmpty()) OpenFile(path);
 }

@@ -55,7 +55,8 @@ class TViewerMainForm : public QMainWindow {
   void OpenFile(const QString& path);
   // A file is being read on the worker thread.
   bool Opening() const { return m_opening != nullptr; }
-  // The command-line rule: only the first argument, only an existing ".mvnx" file.
+  // The command-line rule: only the first argument, only an existing ".mvnx" file. The desktop's
+  // "Open With" passes "--open FILE", which opens any kind the viewer reads, as a drop does.
   void OpenCommandLine(const QStringList& arguments);
   // The drop rule: the first ".mvnx", else the first file of a kind the viewer reads.
   void OpenDroppedFiles(const QStringList& paths);

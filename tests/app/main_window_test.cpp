@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -65,10 +68,17 @@ struct MainWindowTest : ::testing::Test {
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &drop);
     Settle();
+    WaitOpened();
     delete mime;
   }
   void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  // Files are read on a worker thread: waits until the window has the result.
+  void WaitOpened() { EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Opening(); }, 30000)); }
+  void Open(const QString& path) {
+    window->OpenFile(path);
+    WaitOpened();
   }
 
   TMemorySettingsStore settings;
@@ -91,10 +101,18 @@ TEST_F(MainWindowTest, CommandLineOpensOnlyAnExistingMvnxWhileDropsOpenWhatTheVi
   // Only the first parameter counts, and only when it exists.
   window->CloseDocument();
   window->OpenCommandLine({Data("missing.mvnx"), Showcase()});
+  EXPECT_FALSE(window->Opening());
   EXPECT_FALSE(window->Viewer().HasDocument());
   window->OpenCommandLine({Showcase(), text});
+  WaitOpened();
   EXPECT_EQ(window->OpenPath(), Showcase());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("MapvaneViewer - () showcase.mvnx"));
+  // The desktop's "Open With" names its file after "--open": any kind the viewer reads.
+  window->OpenCommandLine({QStringLiteral("--open"), text});
+  WaitOpened();
+  EXPECT_EQ(window->OpenPath(), text);
+  window->OpenCommandLine({QStringLiteral("--open"), QStringLiteral(MV_SOURCE_DIR "/resources/icons/misc/link.png")});
+  EXPECT_EQ(window->OpenPath(), text);
 }
 
 TEST_F(MainWindowTest, DroppingAPictureWithAMindMapOpensTheMindMap) {
@@ -126,7 +144,8 @@ TEST(MainFormRules, DroppedAndCommandLineFiles) {
 }
 
 TEST_F(MainWindowTest, OpeningTheOpenFileAgainDoesNotReloadIt) {
-  Make().OpenFile(Showcase());
+  Make();
+  Open(Showcase());
   TMindMap& map = window->Viewer().Viewer().Document();
   TMindMapNode* root = map.CentralThemes().front();
   ASSERT_TRUE(root->HasChildren());
@@ -137,13 +156,63 @@ TEST_F(MainWindowTest, OpeningTheOpenFileAgainDoesNotReloadIt) {
   QObject::connect(window.get(), &TViewerMainForm::documentChanged, [&changes] { ++changes; });
 
   window->OpenFile(QStringLiteral(MV_SOURCE_DIR "/resources/examples/../examples/showcase.mvnx"));
+  EXPECT_FALSE(window->Opening());
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(map.CentralThemes().front(), root);
   EXPECT_TRUE(root->Collapsed()) << "the document was read again";
 }
 
+TEST_F(MainWindowTest, OpeningRunsOffTheWindowThreadAndTheNewestFileWins) {
+  const QString freemind = Data("importers/richcontent.mm");
+  Shown();
+  window->OpenFile(Showcase());
+  EXPECT_TRUE(window->Opening());
+  EXPECT_TRUE(window->OpeningText().contains(QStringLiteral("showcase.mvnx")));
+  // Asking for the same file again while it is read starts nothing new; another file cancels it.
+  window->OpenFile(Showcase());
+  window->OpenFile(freemind);
+  WaitOpened();
+  EXPECT_EQ(window->OpenPath(), freemind);
+  EXPECT_TRUE(window->OpeningText().isEmpty());
+  // A result that arrives after it was cancelled is dropped.
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_EQ(window->OpenPath(), freemind);
+
+  // A damaged file leaves the window usable and without a document.
+  QTemporaryDir dir;
+  const QString broken = dir.filePath(QStringLiteral("broken.mvnx"));
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("PK\x03\x04 not an archive");
+  file.close();
+  QString failure;
+  QObject::connect(&window->Viewer(), &TMapWidget::openFailed, [&failure](const QString&, const QString& m) { failure = m; });
+  // The error box is modal: close it as a user would.
+  QString shown;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&shown] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        shown = box->text();
+        box->accept();
+      }
+  });
+  closer.start(20);
+  window->OpenFile(broken);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !failure.isEmpty(); }, 30000));
+  EXPECT_TRUE(shown.startsWith(broken)) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(failure));
+  EXPECT_FALSE(window->Viewer().HasDocument());
+  EXPECT_FALSE(window->Action(QStringLiteral("ZoomInAction"))->isEnabled());
+
+  // Closing the window while a file is read waits for nothing the user sees and leaks nothing.
+  window->OpenFile(Showcase());
+  window.reset();
+}
+
 TEST_F(MainWindowTest, CtrlZeroTogglesTheInspectorNotTheZoom) {
-  Shown().OpenFile(Showcase());
+  Shown();
+  Open(Showcase());
   window->Viewer().Viewer().SetZoom(0.5);
   ASSERT_TRUE(window->InspectorOpen());
   window->Viewer().setFocus();
@@ -163,7 +232,8 @@ TEST_F(MainWindowTest, CtrlZeroTogglesTheInspectorNotTheZoom) {
 }
 
 TEST_F(MainWindowTest, LeavingPresentationModeReopensTheInspectorOnlyWhenItWasOpen) {
-  Shown().OpenFile(Showcase());
+  Shown();
+  Open(Showcase());
   for (const bool openBefore : {true, false}) {
     window->SetInspectorOpen(openBefore);
     window->SetFullScreen(true);
@@ -364,7 +434,8 @@ TEST(LanguageDialog, ListsTheFourteenLanguagesInTheirOwnNamesWithThePreselection
 }
 
 TEST_F(MainWindowTest, NotificationsSitAtTheMapsBottomLeftAndAClickOnTheMapHidesThem) {
-  Shown().OpenFile(Showcase());
+  Shown();
+  Open(Showcase());
   window->ShowNotification(QStringLiteral("Saved"), QStringLiteral("All is well"), TNotificationKind::Warning);
   TNotificationForm* note = window->Notification();
   ASSERT_NE(note, nullptr);
