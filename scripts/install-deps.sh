@@ -14,6 +14,9 @@ packages=(
   nlohmann-json3-dev
   # the desktop application (Qt 6 Widgets; Qt Test is part of qt6-base-dev)
   qt6-base-dev
+  # desktop integration (resources/linux/): the tests check the desktop entry with
+  # desktop-file-validate and the file types with the shared MIME database and gio
+  desktop-file-utils shared-mime-info libglib2.0-bin
   # fonts: metric-compatible "Arial", CJK, Thai, emoji for stock icons, DejaVu for tests
   fontconfig fonts-dejavu-core fonts-liberation2 fonts-noto-cjk fonts-thai-tlwg fonts-noto-color-emoji
 )

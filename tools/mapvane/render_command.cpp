@@ -1,7 +1,8 @@
-// mapvane render FILE -o OUT [--branch ID] [--scale S] [--max-size PX] [--transparent]: the
-// picture of a map (or of one topic's branch) as PNG, SVG or PDF, drawn as "Copy as Image" draws
-// it: the content grown by 30 map units on every side, the background as the viewer shows it, no
-// selection marks.
+// mapvane render FILE -o OUT [--format png|svg|pdf] [--branch ID] [--scale S] [--max-size PX]
+// [--transparent]: the picture of a map (or of one topic's branch) as PNG, SVG or PDF, drawn as
+// "Copy as Image" draws it: the content grown by 30 map units on every side, the background as the
+// viewer shows it, no selection marks. The extension of OUT picks the kind unless --format names
+// it (thumbnailers hand over output names of their own making).
 #include <charconv>
 #include <cmath>
 #include <iomanip>
@@ -25,8 +26,8 @@ namespace mv::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: mapvane render FILE -o OUT.png|OUT.svg|OUT.pdf [--branch ID] [--scale S] [--max-size PX] "
-    "[--transparent]\n";
+    "Usage: mapvane render FILE -o OUT.png|OUT.svg|OUT.pdf [--format png|svg|pdf] [--branch ID] [--scale S] "
+    "[--max-size PX] [--transparent]\n";
 
 // PNG pictures are bounded by their side (--max-size) and by this many pixels in all (1 GiB of
 // memory at 4 bytes a pixel).
@@ -35,6 +36,7 @@ constexpr std::uint64_t kMaxPngPixels = std::uint64_t{1} << 28;
 struct TRenderArgs {
   std::string file;
   std::string out;
+  std::optional<TPictureFormat> format;
   std::optional<long long> branch;
   double scale = 1;
   int maxSize = 16384;
@@ -54,6 +56,16 @@ std::optional<T> Number(std::string_view text) {
   return value;
 }
 
+// The kinds by the names their extensions use, in any case.
+std::optional<TPictureFormat> FormatNamed(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lower == "png") return TPictureFormat::Png;
+  if (lower == "svg") return TPictureFormat::Svg;
+  if (lower == "pdf") return TPictureFormat::Pdf;
+  return std::nullopt;
+}
+
 TRenderArgs ParseArgs(int argc, char** argv) {
   TRenderArgs args;
   std::vector<std::string_view> operands;
@@ -65,6 +77,10 @@ TRenderArgs ParseArgs(int argc, char** argv) {
     };
     if (arg == "-o" || arg == "--output") {
       args.out = value();
+    } else if (arg == "--format") {
+      const std::string_view v = value();
+      args.format = FormatNamed(v);
+      if (!args.format) throw EOWToolsException("--format: \"" + std::string(v) + "\" is not png, svg or pdf");
     } else if (arg == "--branch") {
       const std::string_view v = value();
       const auto id = Number<long long>(v);
@@ -126,9 +142,10 @@ int RunRender(int argc, char** argv) {
     std::cerr << "mapvane render: " << e.what() << "\n";
     return 1;
   }
-  const auto format = PictureFormatOf(args.out);
+  const auto format = args.format ? args.format : PictureFormatOf(args.out);
   if (!format) {
-    std::cerr << "mapvane render: " << args.out << ": the picture's name must end in .png, .svg or .pdf\n";
+    std::cerr << "mapvane render: " << args.out
+              << ": the picture's name must end in .png, .svg or .pdf (or give --format)\n";
     return 1;
   }
   try {

@@ -111,6 +111,30 @@ TEST(RenderCommand, TransparentLeavesTheCornersClear) {
   EXPECT_EQ(AlphaAt(picture, Width(picture) - 1, Height(picture) - 1), 0);
 }
 
+// Thumbnailers name the output file themselves, often without an extension the program knows.
+TEST(RenderCommand, FormatOptionOverridesTheExtension) {
+  const struct {
+    const char* out;
+    const char* format;
+    std::string magic;
+  } cases[] = {
+      {"thumb.tmp", "png", "\x89PNG\r\n\x1A\n"},
+      {"thumb-no-extension", "PNG", "\x89PNG\r\n\x1A\n"},
+      {"named.png", "svg", "<?xml"},
+      {"named.svg", "pdf", "%PDF-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    const TRun run = Render(c.out, std::string("--format ") + c.format + " --max-size 256");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = Slurp(ScratchDir() + c.out);
+    EXPECT_EQ(bytes.substr(0, c.magic.size()), c.magic);
+  }
+  const TSurfacePtr thumb = ReadPng(ScratchDir() + "thumb.tmp");
+  ASSERT_EQ(cairo_surface_status(thumb.get()), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(std::max(Width(thumb), Height(thumb)), 256);
+}
+
 TEST(RenderCommand, ErrorsGoToStandardErrorWithStatusOne) {
   const struct {
     const char* name;
@@ -120,6 +144,8 @@ TEST(RenderCommand, ErrorsGoToStandardErrorWithStatusOne) {
     const char* message;
   } cases[] = {
       {"unknown extension", "map.gif", "", kArchive, "must end in .png, .svg or .pdf"},
+      {"unknown format", "map.png", "--format gif", kArchive, "--format: \"gif\" is not png, svg or pdf"},
+      {"format with a dot", "map.png", "--format .png", kArchive, "is not png, svg or pdf"},
       {"no such topic", "map.png", "--branch 99999", kArchive, "no topic has the id 99999"},
       {"not a topic id", "map.png", "--branch first", kArchive, "is not a topic id"},
       {"no scale", "map.png", "--scale 0", kArchive, "is not a positive number"},
