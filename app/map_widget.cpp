@@ -271,6 +271,10 @@ TMapWidget::~TMapWidget() {
   m_viewer.reset();
 }
 
+IViewerShell& TMapWidget::Shell() const {
+  return *m_relay;
+}
+
 // --- documents
 
 bool TMapWidget::HasDocument() const {
