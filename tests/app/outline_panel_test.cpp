@@ -262,6 +262,7 @@ TEST_F(OutlinePanel, ALargeMapMakesRowsOnlyAsTheyAreShown) {
   const int opened = Model().CreatedRowCount();
   EXPECT_GT(opened, 0);
   EXPECT_LE(opened, TOutlinePanel::kExpandBudget + 8);
+  RecordProperty("RowsMadeAtOpen", opened);
 
   // The deepest topic of the map: selecting it in the map makes the rows down to it and no more
   // than their siblings.
@@ -280,6 +281,7 @@ TEST_F(OutlinePanel, ALargeMapMakesRowsOnlyAsTheyAreShown) {
     EXPECT_LE(Model().CreatedRowCount(), opened + siblings + TOutlinePanel::kExpandBudget);
   }
   EXPECT_LT(Model().CreatedRowCount(), kTopics / 10);
+  RecordProperty("RowsMadeAfterSelectingTheDeepestTopic", Model().CreatedRowCount());
 
   // A row that is not open has no child rows.
   std::vector<QModelIndex> stack{Model().index(0, 0)};
