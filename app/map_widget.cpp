@@ -248,6 +248,10 @@ TMapWidget::~TMapWidget() {
   m_viewer.reset();
 }
 
+IViewerShell& TMapWidget::Shell() const {
+  return *m_relay;
+}
+
 // --- documents
 
 bool TMapWidget::HasDocument() const {

@@ -45,6 +45,9 @@ class TMapWidget : public QWidget {
   TMindMapViewer& Viewer() const { return *m_viewer; }
   // The widget's own shell (null when a shell was given).
   TQtViewerShell* QtShell() const { return m_ownShell.get(); }
+  // The shell the viewer talks to (the given one or the widget's own, through the widget's
+  // relay): what the panels beside the map use to open addresses.
+  IViewerShell& Shell() const;
 
   // Opens a document file through the engine's storage (pictures included) and shows it
   // read-only. On failure the view is empty, openFailed is emitted and false answered.
