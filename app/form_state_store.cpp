@@ -78,6 +78,7 @@ void TFormStateStore::Load(const ISettingsStore& store, std::string_view key) {
 
 void TFormStateStore::Save(ISettingsStore& store, std::string_view key) const {
   for (const TFormState& state : m_states) {
+    if (!state.captured) continue;
     const std::string path = Join(key, state.name);
     store.WriteInteger(path, "Left", state.left);
     store.WriteInteger(path, "Top", state.top);
@@ -115,10 +116,13 @@ void TFormStateStore::CaptureBounds(std::string_view name, const TFormRect& rect
   state.width = rect.width;
   state.height = rect.height;
   state.sizeable = sizeable;
+  state.captured = true;
 }
 
 void TFormStateStore::CaptureCustomState(std::string_view name, const TDictionary& values) {
-  Ensure(name).custom = values;
+  TFormState& state = Ensure(name);
+  state.custom = values;
+  state.captured = true;
 }
 
 bool TFormStateStore::RestoreCustomState(std::string_view name, TDictionary& values) const {

@@ -32,6 +32,9 @@ struct TFormState {
   // stored and restored.
   bool sizeable = false;
   TDictionary custom;
+  // Captured since it was read: only such states are written back, so that values a panel stored
+  // itself meanwhile are not overwritten with what was read at start.
+  bool captured = false;
 };
 
 // What RestoreBounds decided for a form.
@@ -49,7 +52,7 @@ class TFormStateStore {
   // or unreadable) and every other value as a custom line. A form is sizeable when its Width and
   // Height were stored.
   void Load(const ISettingsStore& store, std::string_view key = kFormStoreKey);
-  // Writes every state below key (keys are created as needed).
+  // Writes every captured state below key (keys are created as needed).
   void Save(ISettingsStore& store, std::string_view key = kFormStoreKey) const;
   void Clear() { m_states.clear(); }
 

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <atomic>
 #include <cmath>
@@ -33,7 +34,9 @@
 #include "app/app_images.h"
 #include "app/main_form_rules.h"
 #include "app/map_widget.h"
+#include "app/note_panel.h"
 #include "app/notification_form.h"
+#include "app/outline_panel.h"
 #include "app/qt_viewer_shell.h"
 #include "base/settings_store.h"
 #include "engine/document_loading.h"
@@ -192,14 +195,13 @@ void TViewerMainForm::CreateActions() {
   showOutline->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
   connect(showOutline, &QAction::triggered, this, [this] {
     ShowInspectorPage(m_outlinerTab);
-    if (QWidget* w = m_outlinerTab->focusProxy() ? m_outlinerTab->focusProxy() : m_outlinerTab->nextInFocusChain())
-      w->setFocus();
+    m_outline->Tree().setFocus();
   });
   auto* showNote = MakeAction("ShowNoteAction", "action_show_note", "Show Note", false, tiNote);
   showNote->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
   connect(showNote, &QAction::triggered, this, [this] {
     ShowInspectorPage(m_noteTab);
-    if (QWidget* w = m_noteTab->focusProxy() ? m_noteTab->focusProxy() : m_noteTab->nextInFocusChain()) w->setFocus();
+    m_note->Memo().setFocus();
   });
 
   auto* fullScreen = MakeAction("FullScreenAction", "editor_menu_presentation_mode", "Presentation Mode", false,
@@ -438,8 +440,16 @@ void TViewerMainForm::CreateInspector() {
   m_inspectorPages->setMinimumWidth(MinimumInspectorWidth());
   m_outlinerTab = new QWidget(m_inspectorPages);
   m_outlinerTab->setObjectName(QStringLiteral("OutlinerTab"));
+  m_outline = new TOutlinePanel(*m_viewer, m_settings, m_outlinerTab);
   m_noteTab = new QWidget(m_inspectorPages);
   m_noteTab->setObjectName(QStringLiteral("NoteTab"));
+  m_note = new TNotePanel(*m_viewer, m_settings, m_noteTab);
+  for (auto [tab, panel] : {std::pair<QWidget*, QWidget*>{m_outlinerTab, m_outline}, {m_noteTab, m_note}}) {
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+    tab->setFocusProxy(panel);
+  }
   m_inspectorPages->addTab(m_outlinerTab, TMVImagesDM::Instance().ToolIcon(tiOutline), Tr("outliner_title", "Outline"));
   m_inspectorPages->addTab(m_noteTab, TMVImagesDM::Instance().ToolIcon(tiNote), Tr("note_title", "Note"));
   m_mainPanel->addWidget(m_inspectorPages);
@@ -497,8 +507,7 @@ void TViewerMainForm::ShowInspectorPage(QWidget* page) {
 void TViewerMainForm::InspectorChanged() {
   if (InspectorOpen()) m_inspectorWidth = m_mainPanel->sizes()[1];
   // The outline panel only follows the document while it can be seen.
-  const bool outlineHidden = !InspectorOpen() || m_inspectorPages->currentWidget() != m_outlinerTab;
-  m_outlinerTab->setProperty("outlineHidden", outlineHidden);
+  m_outline->SetHidden(!InspectorOpen() || m_inspectorPages->currentWidget() != m_outlinerTab);
 }
 
 // --- opening
@@ -784,6 +793,8 @@ void TViewerMainForm::RestoreWindowBounds() {
 
 void TViewerMainForm::SaveSettings() {
   TFormStateStore& store = TFormStateStore::Instance();
+  m_outline->SaveState();
+  m_note->SaveState();
   if (windowState() == Qt::WindowNoState && !m_fullScreen) {
     const QRect g = geometry();
     store.CaptureBounds(kFormName, {g.x(), g.y(), g.width(), g.height()}, true);

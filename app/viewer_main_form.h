@@ -26,7 +26,9 @@ namespace mv {
 class ISettingsStore;
 class TMapWidget;
 class TLoadedDocument;
+class TNotePanel;
 class TNotificationForm;
+class TOutlinePanel;
 struct TOpeningJob;
 
 class TViewerMainForm : public QMainWindow {
@@ -72,6 +74,8 @@ class TViewerMainForm : public QMainWindow {
   QTabWidget* InspectorPages() const { return m_inspectorPages; }
   QWidget* OutlinerTab() const { return m_outlinerTab; }
   QWidget* NoteTab() const { return m_noteTab; }
+  TOutlinePanel& Outline() const { return *m_outline; }
+  TNotePanel& Note() const { return *m_note; }
   // Makes the page active and opens the inspector (at least 220 pixels wide).
   void ShowInspectorPage(QWidget* page);
 
@@ -129,6 +133,8 @@ class TViewerMainForm : public QMainWindow {
   QTabWidget* m_inspectorPages = nullptr;
   QWidget* m_outlinerTab = nullptr;
   QWidget* m_noteTab = nullptr;
+  TOutlinePanel* m_outline = nullptr;
+  TNotePanel* m_note = nullptr;
   QToolBar* m_toolbar = nullptr;
   QToolButton* m_zoomButton = nullptr;
   QMenu* m_zoomMenu = nullptr;

@@ -222,6 +222,7 @@ class TMindMap {
   TCustomModelessEditor* ModelessEditor() const { return m_modelessEditor; }
   void AddHierarchyListener(TCustomHierarchyListener* listener);
   void RemoveHierarchyListener(TCustomHierarchyListener* listener);
+  const std::vector<TCustomHierarchyListener*>& HierarchyListeners() const { return m_hierarchyListeners; }
   // Topics that reported changes since the viewer last took them.
   std::vector<TMindMapNode*> TakeChangedTopics();
   // The topics the update step has to measure: each topic whose change flags were set since the

@@ -82,6 +82,12 @@ std::unique_ptr<TMindMap> TMindMapViewer::AdoptDocument(std::unique_ptr<TMindMap
   m_hotTopic = nullptr;
   m_hover = {};
   m_document->AttachEditor(nullptr);
+  // Whoever listens to the shown document (the outline) goes on listening to the new one.
+  const std::vector<TCustomHierarchyListener*> listeners = m_document->HierarchyListeners();
+  for (TCustomHierarchyListener* listener : listeners) {
+    m_document->RemoveHierarchyListener(listener);
+    document->AddHierarchyListener(listener);
+  }
   std::swap(m_document, document);
   m_document->AttachEditor(this);
   return document;

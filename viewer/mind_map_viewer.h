@@ -84,7 +84,7 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   void DocumentLoaded();
   // Takes a document that was read and laid out elsewhere (on a worker thread) in place of the
   // current one, and hands back the replaced one, detached from this viewer, for the caller to free
-  // after whatever binds it. DocumentLoaded follows.
+  // after whatever binds it. Hierarchy listeners move to the new document. DocumentLoaded follows.
   std::unique_ptr<TMindMap> AdoptDocument(std::unique_ptr<TMindMap> document);
 
   // --- zoom and scrolling

@@ -338,7 +338,14 @@ TEST(FormStateStore, LoadsSavesAndPlacesForms) {
   EXPECT_EQ(note->custom.GetString("FontSize"), "12");
   EXPECT_FALSE(store.Find("TMapSearchForm")->sizeable);
 
+  // Only what was captured since is written back: a panel may have stored values of its own.
   TMemorySettingsStore written;
+  store.Save(written);
+  EXPECT_TRUE(written.SubKeys("FormStore").empty());
+  TDictionary noteValues;
+  ASSERT_TRUE(store.RestoreCustomState("TNotePanel", noteValues));
+  store.CaptureCustomState("TNotePanel", noteValues);
+  store.CaptureBounds("tMapSearchForm", {20, 0, 0, 0}, false);
   store.Save(written);
   EXPECT_EQ(written.SubKeys("FormStore"), (std::vector<std::string>{"TNotePanel", "tMapSearchForm"}));
   EXPECT_EQ(written.ReadString("FormStore/TNotePanel", "FontSize"), "12");
