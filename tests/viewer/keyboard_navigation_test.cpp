@@ -267,3 +267,29 @@ TEST_F(KeyboardNavigation, AMoveBringsTheTopicIntoViewAnimated) {
 
 }  // namespace
 }  // namespace mv::test
+
+namespace mv::test {
+namespace {
+
+TEST_F(KeyboardNavigation, OnTheLeftSideOfAHorizontalLayoutTheKeysAreMirrored) {
+  Open("nav_folded_theme.xml");
+  TMindMapNode& theme = Topic("Folded theme");
+  viewer->Document().Select(&theme);
+  Key(TViewerKey::Down);  // expands the theme
+  viewer->Document().UpdateLayout();
+  TMindMapNode* left = nullptr;
+  TMindMapNode* right = nullptr;
+  for (TMindMapNode* c : theme.Children()) (c->GetPosition().x < theme.GetPosition().x ? left : right) = c;
+  ASSERT_TRUE(left && right) << "an automatic direction puts children on both sides";
+  Key(TViewerKey::Left);
+  EXPECT_EQ(viewer->Document().FocusedElement(), left);
+  Key(TViewerKey::Right);  // towards the parent on the left side
+  EXPECT_EQ(viewer->Document().FocusedElement(), &theme);
+  Key(TViewerKey::Right);
+  EXPECT_EQ(viewer->Document().FocusedElement(), right);
+  Key(TViewerKey::Left);
+  EXPECT_EQ(viewer->Document().FocusedElement(), &theme);
+}
+
+}  // namespace
+}  // namespace mv::test
