@@ -49,7 +49,8 @@ void FoldToLevel(TMindMap& map, int level) {
       bool childrenDone;
     };
     std::vector<TEntry> stack;
-    for (auto it = map.CentralThemes().rbegin(); it != map.CentralThemes().rend(); ++it) stack.push_back({*it, 0, false});
+    for (auto it = map.CentralThemes().rbegin(); it != map.CentralThemes().rend(); ++it)
+      stack.push_back({*it, 0, false});
     while (!stack.empty()) {
       TEntry& top = stack.back();
       if (!top.childrenDone) {

@@ -18,7 +18,7 @@ enum class TPoolTimerKind : std::uint8_t { Interval, OneShot };
 
 struct TPoolTimer {
   int handle = 0;
-  int interval = 0;            // ms
+  int interval = 0;             // ms
   std::uint64_t startTick = 0;  // clock ms when last started
   bool running = false;
   bool dead = false;  // removed at the next pool tick

@@ -1,3 +1,5 @@
+#include "viewer/animators.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "tests/viewer/viewer_test_support.h"
-#include "viewer/animators.h"
 #include "viewer/timer_pool.h"
 
 namespace mv::test {
@@ -30,9 +31,15 @@ TEST(Easing, CurvesOfEveryType) {
     double expected;
   };
   const Case cases[] = {
-      {etLinear, 0.3, 0.3},      {etSineInOut, 0.5, 0.5},    {etSineInOut, 0.25, (1 - std::cos(std::numbers::pi / 4)) / 2},
-      {etQuadInOut, 0.25, 0.125}, {etQuadInOut, 0.75, 0.875}, {etCubicInOut, 0.25, 0.0625},
-      {etCubicInOut, 0.75, 0.9375}, {etSmoothStep, 0.5, 0.5},  {etSmoothStep, 0.25, 0.15625},
+      {etLinear, 0.3, 0.3},
+      {etSineInOut, 0.5, 0.5},
+      {etSineInOut, 0.25, (1 - std::cos(std::numbers::pi / 4)) / 2},
+      {etQuadInOut, 0.25, 0.125},
+      {etQuadInOut, 0.75, 0.875},
+      {etCubicInOut, 0.25, 0.0625},
+      {etCubicInOut, 0.75, 0.9375},
+      {etSmoothStep, 0.5, 0.5},
+      {etSmoothStep, 0.25, 0.15625},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.type) << " at " << c.t);
@@ -200,9 +207,18 @@ TEST_F(ViewerAnimation, InputStopsARunningAnimation) {
     std::function<void(ViewerAnimation&)> input;
   };
   const std::vector<Case> cases = {
-      {"key", [](ViewerAnimation& t) { t.viewer->KeyDown({TViewerKey::Other, 0}); }},
-      {"key with Ctrl", [](ViewerAnimation& t) { t.viewer->KeyDown({TViewerKey::Other, ssCtrl}); }},
-      {"wheel", [](ViewerAnimation& t) { t.viewer->MouseWheel({{10, 10}, 0, 0}); }},
+      {"key",
+       [](ViewerAnimation& t) {
+         t.viewer->KeyDown({TViewerKey::Other, 0});
+       }},
+      {"key with Ctrl",
+       [](ViewerAnimation& t) {
+         t.viewer->KeyDown({TViewerKey::Other, ssCtrl});
+       }},
+      {"wheel",
+       [](ViewerAnimation& t) {
+         t.viewer->MouseWheel({{10, 10}, 0, 0});
+       }},
       {"press",
        [spot](ViewerAnimation& t) {
          t.Press(spot);

@@ -55,10 +55,10 @@ TEST_F(KeyboardNavigation, RelationsLeadToTheirEnds) {
     std::string expected;
   };
   const Case cases[] = {
-      {link, TViewerKey::Left, "R1a"},        {link, TViewerKey::Right, "Right two"},
-      {link, TViewerKey::Up, "(kind 4)"},     {link, TViewerKey::Down, "(kind 4)"},
+      {link, TViewerKey::Left, "R1a"},           {link, TViewerKey::Right, "Right two"},
+      {link, TViewerKey::Up, "(kind 4)"},        {link, TViewerKey::Down, "(kind 4)"},
       {relation, TViewerKey::Left, "Right one"}, {relation, TViewerKey::Right, "R1b"},
-      {relation, TViewerKey::Up, "(kind 5)"}, {relation, TViewerKey::Down, "(kind 5)"},
+      {relation, TViewerKey::Up, "(kind 5)"},    {relation, TViewerKey::Down, "(kind 5)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.relation->ElementKind()) << " key "
@@ -110,9 +110,12 @@ TEST_F(KeyboardNavigation, HorizontalLayoutFollowsTheTree) {
   };
   // Every child grows to the right of the root.
   const Case cases[] = {
-      {"Root", TViewerKey::Right, "Right one"},   {"Right one", TViewerKey::Right, "R1a"},
-      {"R1a", TViewerKey::Left, "Right one"},     {"Right one", TViewerKey::Left, "Root"},
-      {"Right one", TViewerKey::Down, "Right two"}, {"Right two", TViewerKey::Up, "Right one"},
+      {"Root", TViewerKey::Right, "Right one"},
+      {"Right one", TViewerKey::Right, "R1a"},
+      {"R1a", TViewerKey::Left, "Right one"},
+      {"Right one", TViewerKey::Left, "Root"},
+      {"Right one", TViewerKey::Down, "Right two"},
+      {"Right two", TViewerKey::Up, "Right one"},
       {"R1a", TViewerKey::Down, "R1b"},
   };
   for (const Case& c : cases) {
@@ -170,7 +173,7 @@ TEST_F(KeyboardNavigation, ListsWalkInReadingOrderAndClimbToTheirRoot) {
   const Case cases[] = {
       {"O1", TViewerKey::Down, "O1a"},
       {"O1a", TViewerKey::Down, "O2"},
-      {"O2", TViewerKey::Up, "O1a"},   // the previous sibling's last descendant
+      {"O2", TViewerKey::Up, "O1a"},  // the previous sibling's last descendant
       {"O1", TViewerKey::Up, "Open list"},
       {"O1a", TViewerKey::Left, "O1"},
       {"O1", TViewerKey::Right, "O1a"},

@@ -1,3 +1,5 @@
+#include "viewer/map_folding.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "tests/viewer/viewer_test_support.h"
-#include "viewer/map_folding.h"
 
 namespace mv::test {
 namespace {
