@@ -11,6 +11,10 @@
 // BM_SelectTopic: a click on a shown topic (alternating between two) with the repaint.
 // BM_CollapseExpand: the largest main branch collapsed, then expanded, with the update step and
 //   the repaint.
+// BM_FoldToLevel: the whole map folded to level 1, then to level 3 (one document update each), with
+//   the update step and the repaint; "layout_passes" counts the layout passes per step (changes of
+//   the layout stamp while the step runs, which must be 1) and "repaint_requests" the viewer's
+//   requests to be shown again.
 // Counters: "viewer_ms" per step, "floor_ms" per floor paint, "ratio" viewer / floor; the collapse
 // also gives "measure_floor_ms" (bare pango measuring every topic text) and "ratio_to_measure".
 #include <benchmark/benchmark.h>
@@ -259,11 +263,41 @@ void BM_CollapseExpand(benchmark::State& state) {
   state.counters["ratio_to_measure"] = measureMs > 0 ? stepMs / measureMs : 0;
 }
 
+void BM_FoldToLevel(benchmark::State& state) {
+  mv::TMindMapViewer& viewer = Reset(static_cast<int>(state.range(0)));
+  mv::TMindMap& map = viewer.Document();
+  std::vector<bool> collapsed;
+  for (const auto& t : map.Topics()) collapsed.push_back(t->Collapsed());
+  std::int64_t passes = 0, requests = 0, steps = 0;
+  auto previousInvalidate = viewer.OnInvalidate;
+  viewer.OnInvalidate = [&] { ++requests; };
+  RunBesideFloor(state, viewer, [&](std::int64_t round) {
+    std::uint64_t stamp = map.LayoutStamp();
+    auto count = [&] {
+      if (map.LayoutStamp() != stamp) ++passes;
+      stamp = map.LayoutStamp();
+    };
+    viewer.FoldToLevel(round % 2 == 0 ? 1 : 3);
+    count();
+    viewer.RefreshBuffer();
+    count();
+    ++steps;
+  });
+  viewer.OnInvalidate = previousInvalidate;
+  map.RunInUpdate([&] {
+    for (std::size_t i = 0; i < collapsed.size(); ++i) map.Topics()[i]->SetCollapsed(collapsed[i]);
+  });
+  viewer.RefreshBuffer();
+  state.counters["layout_passes"] = steps > 0 ? static_cast<double>(passes) / static_cast<double>(steps) : 0;
+  state.counters["repaint_requests"] = steps > 0 ? static_cast<double>(requests) / static_cast<double>(steps) : 0;
+}
+
 BENCHMARK(BM_FullRepaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pan40)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomStep)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectTopic)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollapseExpand)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FoldToLevel)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "render/images/image_store.h"
 #include "text/localization/translation_manager.h"
 #include "viewer/editor_options.h"
+#include "viewer/map_folding.h"
 #include "viewer/zoom_steps.h"
 
 namespace mv {
@@ -34,7 +35,9 @@ TMindMapViewer::TMindMapViewer(IViewerShell& shell, const IViewerClock& clock, d
       m_clock(clock),
       m_document(std::make_unique<TMindMap>()),
       m_dpiFactor(dpiFactor > 0 ? dpiFactor : 1.0),
-      m_scroller(*this) {
+      m_scroller(*this),
+      m_scrollAnimator(clock, *this),
+      m_navigator(*m_document, [this](TMindMapElement* element) { EnsureVisible(element, true); }) {
   SetBaseScale();
   m_scale = m_zoom * m_baseScale;
   SetSmallChange(50);
@@ -43,6 +46,10 @@ TMindMapViewer::TMindMapViewer(IViewerShell& shell, const IViewerClock& clock, d
   // Scrolling is drawn the fast way; when the pan ends the view is drawn once more in full.
   m_scroller.OnActiveChange = [this](bool active) {
     if (!active && m_paintedScrolling) InvalidateBuffer();
+  };
+  m_autoFocuser.OnModeChange = [this] {
+    InvalidateBuffer();
+    if (OnAutoFocusChange) OnAutoFocusChange();
   };
   TEditorInstances::Add(this);
 }
@@ -98,6 +105,8 @@ std::unique_ptr<TMindMap> TMindMapViewer::AdoptDocument(std::unique_ptr<TMindMap
 void TMindMapViewer::SetZoom(double z) {
   z = ClampZoom(z);
   if (z == m_zoom) return;
+  // A running scroll animation counts pixels of the old scale.
+  StopScrollAnimation();
   m_zoom = z;
   m_scale = m_zoom * m_baseScale;
   InvalidateBuffer();
@@ -130,8 +139,23 @@ void TMindMapViewer::ZoomOut() {
 void TMindMapViewer::ZoomToFit() {
   if (m_document->TopicCount() == 0) return;
   m_document->UpdateLayout();
-  const TFloatRect bounds = CachedBounds(false);
-  if (bounds.width < 1e-4 || bounds.height < 1e-4) return;
+  FitMapRect(CachedBounds(false));
+}
+
+void TMindMapViewer::FitSelectedBranches() {
+  if (m_document->Selection().empty()) return;
+  m_document->UpdateLayout();
+  if (const std::optional<TFloatRect> bounds = SelectedBranchesBounds(*m_document)) FitMapRect(*bounds);
+}
+
+void TMindMapViewer::FoldToLevel(int level) {
+  StopScrollAnimation();
+  mv::FoldToLevel(*m_document, level);
+}
+
+void TMindMapViewer::FitMapRect(const TFloatRect& bounds) {
+  if (!(bounds.width >= 1e-4 && bounds.height >= 1e-4)) return;
+  StopScrollAnimation();
   const double s = std::min(ClientHeight() / bounds.height, ClientWidth() / bounds.width);
   double z = s / m_baseScale;
   if (z < kMaxZoom / 0.9) z *= 0.9;
@@ -178,9 +202,21 @@ void TMindMapViewer::EnsureVisible(TMindMapElement* element, bool animate) {
   ScrollByDelta({RoundToInt(dx * m_scale), RoundToInt(dy * m_scale)}, animate);
 }
 
-void TMindMapViewer::ScrollByDelta(TIntPoint d, bool /*animate*/) {
+void TMindMapViewer::ScrollByDelta(TIntPoint d, bool animate) {
   if (d.x == 0 && d.y == 0) return;
-  ScrollBy(d);
+  StopScrollAnimation();
+  if (animate) {
+    m_scrollAnimator.AnimateBy(d);
+    TimersChanged();
+  } else {
+    ScrollBy(d);
+  }
+}
+
+void TMindMapViewer::StopScrollAnimation() {
+  if (!m_scrollAnimator.Running()) return;
+  m_scrollAnimator.Stop();
+  TimersChanged();
 }
 
 TFloatPoint TMindMapViewer::MapToClient(TFloatPoint m) const {
@@ -279,7 +315,8 @@ void TMindMapViewer::SelectionChanged() {
       std::all_of(selection.begin(), selection.end(),
                   [](const TMindMapElement* e) { return e->ElementKind() == TElementKind::Topic; }) &&
       std::all_of(m_paintedSelection.begin(), m_paintedSelection.end(), [](const TPaintedMark& m) { return m.topic; });
-  if (BufferStale() || !topicsOnly) {
+  // With auto focus the marks follow the selection over the whole map.
+  if (BufferStale() || !topicsOnly || m_autoFocuser.Active()) {
     InvalidateBuffer();
   } else {
     // The tools move with the selection.
@@ -345,6 +382,7 @@ void TMindMapViewer::EnsureSelectionVisible() {
 void TMindMapViewer::CancelOperation() {
   if (m_cancelling) return;
   m_cancelling = true;
+  StopScrollAnimation();
   m_scroller.Cancel();
   if (m_banding) {
     m_banding = false;
@@ -357,8 +395,10 @@ void TMindMapViewer::CancelOperation() {
 }
 
 std::optional<std::uint64_t> TMindMapViewer::NextTimerDue() const {
-  if (m_deselectDue && m_longPressDue) return std::min(*m_deselectDue, *m_longPressDue);
-  return m_deselectDue ? m_deselectDue : m_longPressDue;
+  std::optional<std::uint64_t> due;
+  for (const std::optional<std::uint64_t>& d : {m_deselectDue, m_longPressDue, m_scrollAnimator.Timer().NextDue()})
+    if (d && (!due || *d < *due)) due = d;
+  return due;
 }
 
 void TMindMapViewer::SetDeselectTimer(std::optional<std::uint64_t> due) {
@@ -384,6 +424,10 @@ void TMindMapViewer::Tick() {
   const std::uint64_t now = m_clock.NowMs();
   if (m_longPressDue && now >= *m_longPressDue) LongPressFired();
   if (m_deselectDue && now >= *m_deselectDue) DeselectTimerFired();
+  if (m_scrollAnimator.Running()) {
+    m_scrollAnimator.Timer().Tick();
+    TimersChanged();
+  }
 }
 
 void TMindMapViewer::DeselectTimerFired() {
@@ -582,6 +626,7 @@ void TMindMapViewer::MouseLeave() {
 }
 
 bool TMindMapViewer::MouseWheel(const TWheelEvent& e) {
+  StopScrollAnimation();
   if (OnMouseWheel && OnMouseWheel(e)) return true;
   const int notches = std::abs(e.notches);
   const bool up = e.notches > 0;
@@ -600,8 +645,21 @@ bool TMindMapViewer::MouseWheel(const TWheelEvent& e) {
 }
 
 bool TMindMapViewer::KeyDown(const TKeyEvent& e) {
+  StopScrollAnimation();
   if (e.shift != 0) return false;
   switch (e.key) {
+    case TViewerKey::Left:
+      m_navigator.Navigate(TNavKey::Left);
+      return true;
+    case TViewerKey::Up:
+      m_navigator.Navigate(TNavKey::Up);
+      return true;
+    case TViewerKey::Right:
+      m_navigator.Navigate(TNavKey::Right);
+      return true;
+    case TViewerKey::Down:
+      m_navigator.Navigate(TNavKey::Down);
+      return true;
     case TViewerKey::PageUp:
     case TViewerKey::PageDown:
       SetLargeChange(ClientHeight() / 2);

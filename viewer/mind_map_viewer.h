@@ -18,6 +18,9 @@
 #include "render/draw/cairo_objects.h"
 #include "render/painter/map_painter.h"
 #include "render/painter/paint_index.h"
+#include "viewer/animators.h"
+#include "viewer/auto_focus.h"
+#include "viewer/keyboard_navigation.h"
 #include "viewer/scroll_window.h"
 #include "viewer/viewer_hints.h"
 #include "viewer/viewer_hit_test.h"
@@ -104,8 +107,16 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   void CenterOnMapPoint(TFloatPoint mapPoint, bool animate);
   void CenterElement(TMindMapElement* element, bool animate);
   void EnsureVisible(TMindMapElement* element, bool animate);
-  // A zero delta does nothing. Animated scrolls move at once until there is an animator.
+  // A zero delta does nothing; a running scroll animation stops first. An animated scroll moves
+  // smoothly over 350 ms, starting from wherever the view is, so requests chain without a jump.
   void ScrollByDelta(TIntPoint pixelDelta, bool animate);
+  // Zooms and centres so that the selected elements, selected topics with their shown branches,
+  // fill the view as ZoomToFit fills it with the map. Nothing without a selection.
+  void FitSelectedBranches();
+  // The map shown down to a level (central themes are level 0, their children level 1): topics
+  // above it expanded, topics at it and below collapsed, as one document update.
+  void FoldToLevel(int level);
+  const TScrollAnimator& ScrollAnimator() const { return m_scrollAnimator; }
   TFloatPoint MapToClient(TFloatPoint m) const;
   TFloatPoint ClientToMap(TFloatPoint c) const;
   TFloatRect VisibleMapRect() const;
@@ -140,6 +151,12 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   int HintMaxWidth() const { return std::min(400, ClientWidth()); }
   const TMindMapNode* HotTopic() const { return m_hotTopic; }
 
+  // --- auto focus: 0 off, 1 the selection, 2 the selection and its children, 3 the selected
+  // branches; everything else is drawn dimmed. Setting the current mode again does nothing.
+  std::uint8_t AutoFocusMode() const { return m_autoFocuser.Mode(); }
+  void SetAutoFocusMode(std::uint8_t mode) { m_autoFocuser.SetMode(mode); }
+  const TAutoFocuser& AutoFocuser() const { return m_autoFocuser; }
+
   // --- topic tools
   // The tools shown for the current state, in row order from the right end: collapse, hide, note,
   // image. None without a document, without a selection or below zoom 0.4.
@@ -170,6 +187,8 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
 
   // --- events (unassigned ones are skipped)
   std::function<void()> OnZoomChange;
+  // The auto-focus mode changed (the buffer is repainted already).
+  std::function<void()> OnAutoFocusChange;
   std::function<void()> OnSelectionChange;
   std::function<void()> OnEscape;
   std::function<void()> OnTitleChange;
@@ -204,9 +223,12 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
 
  private:
   void SetBaseScale();
+  // Zooms and scrolls so that a map area fills the view.
+  void FitMapRect(const TFloatRect& bounds);
   void SetDeselectTimer(std::optional<std::uint64_t> due);
   void SetLongPressTimer(std::optional<std::uint64_t> due);
   void TimersChanged();
+  void StopScrollAnimation();
   void LongPressFired();
   // Releases the pressed tool at a map point: a click when the pointer stayed near the press.
   void ReleaseTool(TFloatPoint mapPoint);
@@ -250,6 +272,9 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   double m_scale = 1;
 
   TMindMapScroller m_scroller;
+  TScrollAnimator m_scrollAnimator;
+  TAutoFocuser m_autoFocuser;
+  TKeyboardNavigator m_navigator;
   bool m_paintedScrolling = false;  // the buffer was painted with poScrolling
   bool m_deselectPending = false;
   std::optional<std::uint64_t> m_deselectDue;

@@ -132,6 +132,7 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
       m_hotTopic = nullptr;
     if (m_hotTopic) m_hotArea = TopicPaintArea(*m_hotTopic);
   }
+  if (m_autoFocuser.Active()) m_autoFocuser.MarkFocus(*m_document);
   const TPaintOptions options = PaintOptions();
   const TIntPoint shift = BufferOrigin() - Origin();
   // A pattern stays fixed to the window while the map moves, and a scrolling paint is drawn the
@@ -195,6 +196,8 @@ void TMindMapViewer::PaintRegion(cairo_t* cr, int left, int top, int width, int 
   TPaintDecorations decorations;
   decorations.Index = &m_index;
   decorations.HotTopic = m_hotTopic;
+  if (m_autoFocuser.Active())
+    decorations.IsDimmed = [this](const TMindMapElement& e) { return !m_autoFocuser.InFocus(e); };
   decorations.PaintOverlay = [this](cairo_t* overlay) {
     PaintSelectionMarks(overlay);
     PaintTools(overlay);
