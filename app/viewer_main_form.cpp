@@ -298,7 +298,32 @@ void TViewerMainForm::CreateActions() {
     action->setData(tag);
     action->setChecked(tag == 0);
     m_autoFocusGroup->addAction(action);
+    connect(action, &QAction::triggered, this,
+            [this, tag] { m_viewer->Viewer().SetAutoFocusMode(static_cast<std::uint8_t>(tag)); });
   }
+  m_viewer->Viewer().OnAutoFocusChange = [this] {
+    const int mode = m_viewer->Viewer().AutoFocusMode();
+    for (QAction* action : m_autoFocusGroup->actions()) action->setChecked(action->data().toInt() == mode);
+    m_viewer->update();
+  };
+
+  // Large maps: show the map down to a level (Alt+1 ... Alt+9), and fit the selected branches.
+  const QString foldCaption = Tr("action_fold_to_level", "Fold to Level %d");
+  for (int level = 1; level <= 9; ++level) {
+    auto* fold = new QAction(QString(foldCaption).replace(QStringLiteral("%d"), QString::number(level)), this);
+    fold->setObjectName(QStringLiteral("FoldToLevel%1Action").arg(level));
+    fold->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(Qt::Key_0 + level))));
+    connect(fold, &QAction::triggered, this, [this, level] {
+      if (!m_viewer->HasDocument()) return;
+      m_viewer->Viewer().FoldToLevel(level);
+      m_viewer->RefreshIfNeeded();
+      UpdateActions();
+    });
+    addAction(fold);
+  }
+  auto* fitBranch = MakeAction("FitSelectedBranchAction", "action_fit_selected_branch", "Fit Selected Branch");
+  fitBranch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_8));
+  connect(fitBranch, &QAction::triggered, this, [this] { m_viewer->Viewer().FitSelectedBranches(); });
 
   auto* about = MakeAction("AboutAction", "menu_about_mapvane_viewer", "About Mapvane Viewer", true, tiAbout);
   about->setMenuRole(QAction::AboutRole);
@@ -370,6 +395,11 @@ void TViewerMainForm::CreateMenus() {
   m_zoomMainMenu->addSeparator();
   add(m_zoomMainMenu, "ScrollMapCenterAction");
   add(m_zoomMainMenu, "CenterElementAction");
+  add(m_zoomMainMenu, "FitSelectedBranchAction");
+  QMenu* fold = m_zoomMainMenu->addMenu(
+      Tr("action_fold_to_level", "Fold to Level %d").replace(QStringLiteral("%d"), QStringLiteral("…")));
+  fold->setObjectName(QStringLiteral("FoldToLevelMenu"));
+  for (int level = 1; level <= 9; ++level) add(fold, QStringLiteral("FoldToLevel%1Action").arg(level).toLatin1().constData());
   m_zoomMainMenu->addSeparator();
   m_zoomMainMenu->addMenu(m_autoFocusPopup);
 
@@ -644,8 +674,9 @@ void TViewerMainForm::UpdateActions() {
                            "ScrollMapCenterAction", "CopyAsImageAction", "CopyAsOutlineAction", "AFDisableAction",
                            "AFSelectedAction", "AFChildrenAction", "AFBranchAction"})
     enable(name, document);
+  for (int level = 1; level <= 9; ++level) Action(QStringLiteral("FoldToLevel%1Action").arg(level))->setEnabled(document);
   for (const char* name : {"FullCollapseAction", "FullExpandAction", "CenterElementAction", "CopyBranchImageAction",
-                           "CopyBranchOutlineAction"})
+                           "CopyBranchOutlineAction", "FitSelectedBranchAction"})
     enable(name, topic != nullptr);
   enable("CollapseAction", topic && ((topic->HasChildren() && !topic->Collapsed()) || several));
   enable("CollapseChildrenAction", topic && (several || topic->HasChildren()));

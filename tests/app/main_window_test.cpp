@@ -23,6 +23,8 @@
 #include "app/main_form_rules.h"
 #include "app/map_widget.h"
 #include "app/notification_form.h"
+#include "app/outline_model.h"
+#include "app/outline_panel.h"
 #include "app/qt_settings_store.h"
 #include "app/viewer_main_form.h"
 #include "model/mind_map.h"
@@ -229,6 +231,30 @@ TEST_F(MainWindowTest, CtrlZeroTogglesTheInspectorNotTheZoom) {
   EXPECT_TRUE(window->InspectorOpen());
   EXPECT_EQ(window->InspectorPages()->currentWidget(), window->NoteTab());
   EXPECT_GE(window->InspectorWidth(), 60);
+}
+
+TEST_F(MainWindowTest, FocusModesFoldingAndTheInspectorPagesAreWiredToTheViewer) {
+  Shown();
+  Open(Showcase());
+  TMindMapViewer& viewer = window->Viewer().Viewer();
+  window->Action(QStringLiteral("AFBranchAction"))->trigger();
+  EXPECT_EQ(viewer.AutoFocusMode(), 3);
+  viewer.SetAutoFocusMode(1);  // a change from elsewhere checks its action
+  EXPECT_TRUE(window->Action(QStringLiteral("AFSelectedAction"))->isChecked());
+  EXPECT_FALSE(window->Action(QStringLiteral("AFBranchAction"))->isChecked());
+
+  // Alt+1 shows the central themes with their main topics and folds everything below.
+  window->Viewer().setFocus();
+  QTest::keyClick(window.get(), Qt::Key_1, Qt::AltModifier);
+  for (const auto& topic : viewer.Document().Topics()) {
+    if (topic->Hidden()) continue;
+    const int level = topic->Level();
+    if (level == 0) EXPECT_FALSE(topic->Collapsed());
+    if (level >= 1 && topic->HasChildren()) EXPECT_TRUE(topic->Collapsed()) << topic->PlainText();
+  }
+  // The outline lives on its page and follows the shown document.
+  EXPECT_EQ(window->Outline().parentWidget(), window->OutlinerTab());
+  EXPECT_GT(window->Outline().Model().rowCount(), 0);
 }
 
 TEST_F(MainWindowTest, LeavingPresentationModeReopensTheInspectorOnlyWhenItWasOpen) {
