@@ -1,5 +1,7 @@
 #include "render/images/surface_cache.h"
 
+#include <mutex>
+
 #include "render/images/picture_decoding.h"
 #include "resources/embedded_resources.h"
 
@@ -31,7 +33,18 @@ IImageSurface TPngResourceSurfaceCache::LoadSurface(const std::string& name) {
   return LoadResourcePicture(name);
 }
 
+// Resource pictures are asked for from several threads at once (a document laid out on a worker
+// thread sizes its icons while the window paints and lays out its own), so their caches are filled
+// under a lock. One lock serves every cache of resource pictures: there is one in the program.
+namespace {
+std::mutex& ResourceCacheMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+}  // namespace
+
 IImageSurface TPngResourceSurfaceCache::GetCachedSurface(const std::string& name) {
+  std::lock_guard lock(ResourceCacheMutex());
   if (IImageSurface cached = Find(name)) return cached;
   const std::optional<std::string_view> data = FindResource(name);
   if (!data) return {};
