@@ -206,12 +206,22 @@ TEST_F(ImagePreview, AClickOnTheMapOrEscapeClosesThePreview) {
   QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_TRUE(preview->isVisible());
   QTest::mouseClick(widget.get(), Qt::LeftButton, {}, EmptySpot());
-  QTRY_VERIFY(preview.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview.isNull(); }));
 
   preview = Keep(TImagePreview::ShowEmbeddedImage(*widget, QStringLiteral("chart")));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
   QTest::keyClick(preview, Qt::Key_Escape);
-  QTRY_VERIFY(preview.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview.isNull(); }));
+
+  // A double click toggles between maximised and normal; losing the activation closes.
+  preview = Keep(TImagePreview::ShowEmbeddedImage(*widget, QStringLiteral("chart")));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+  QTest::mouseDClick(preview, Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isMaximized(); }));
+  QTest::mouseDClick(preview, Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->isMaximized(); }));
+  widget->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview.isNull(); }));
 
   // A name the document does not hold.
   preview = Keep(TImagePreview::ShowEmbeddedImage(*widget, QStringLiteral("no such picture")));
