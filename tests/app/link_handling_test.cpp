@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <vector>
 
 #include "app/pdf_link.h"
@@ -233,6 +236,52 @@ TEST_F(Redirector, OtherAddressesAreNotHandled) {
   EXPECT_EQ(redirector->Redirect(QStringLiteral("https://www.mapvane.example.org.evil/x")), std::nullopt);
   EXPECT_EQ(source.fetches, 0);
   EXPECT_TRUE(redirector->Redirect(QStringLiteral("HTTPS://WWW.MAPVANE.EXAMPLE/help/editor")).has_value());
+}
+
+// The download itself, from a server on this machine (no other network is touched): the bytes
+// arrive, the program's file name is the agent, and failures give nothing.
+TEST(UrlMapDownload, FetchesFromTheServerOrGivesNothing) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  const QByteArray body = R"(<url-map version="9"><url key="home" url="https://www.mapvane.example/"/></url-map>)";
+  QByteArray request;
+  int status = 200;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    QTcpSocket* socket = server.nextPendingConnection();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+      request += socket->readAll();
+      if (!request.contains("\r\n\r\n")) return;
+      socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/xml\r\nContent-Length: " +
+                    QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+      socket->disconnectFromHost();
+    });
+  });
+  const QUrl url(QStringLiteral("http://127.0.0.1:%1/url-map.xml").arg(server.serverPort()));
+  const std::unique_ptr<IUrlMapSource> source = MakeNetworkUrlMapSource();
+
+  auto fetch = [&](const QUrl& from) {
+    bool done = false;
+    std::optional<QByteArray> result;
+    source->Fetch(from, [&](std::optional<QByteArray> data) {
+      result = std::move(data);
+      done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    return result;
+  };
+  const std::optional<QByteArray> fetched = fetch(url);
+  ASSERT_TRUE(fetched.has_value());
+  EXPECT_EQ(*fetched, body);
+  EXPECT_TRUE(request.startsWith("GET /url-map.xml "));
+  EXPECT_TRUE(request.toLower().contains("user-agent: app_link_tests\r\n")) << request.toStdString();
+
+  request.clear();
+  status = 404;
+  EXPECT_FALSE(fetch(url).has_value());
+  // Nobody listening.
+  const quint16 port = server.serverPort();
+  server.close();
+  EXPECT_FALSE(fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/url-map.xml").arg(port))).has_value());
 }
 
 // --- the chain in the shell
