@@ -4,11 +4,14 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QWidget>
 #include <array>
 
+#include "app/image_preview.h"
+#include "app/url_map.h"
 #include "text/localization/translation_manager.h"
 
 namespace mv {
@@ -100,6 +103,12 @@ QString OpenConfirmationText(const TOpenRequest& request) {
   return QStringLiteral("Open this with the system's default program?\n\n%1").arg(target);
 }
 
+QString CommandConfirmationText(const TProgramCommand& command) {
+  QString text = QStringLiteral("Open this document with the command\n\n%1").arg(command.program);
+  for (const QString& argument : command.arguments) text += QLatin1Char('\n') + argument;
+  return text;
+}
+
 TQtViewerShell::TQtViewerShell(QWidget* dialogParent) : m_parent(dialogParent) {
   ConfirmOpen = [this](const QString& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Open"), text, QMessageBox::NoButton, m_parent);
@@ -121,9 +130,62 @@ TQtViewerShell::TQtViewerShell(QWidget* dialogParent) : m_parent(dialogParent) {
     box.setTextFormat(Qt::PlainText);
     box.exec();
   };
+  StartProgram = [](const TProgramCommand& command) {
+    return QProcess::startDetached(command.program, command.arguments);
+  };
+  PdfProgram = [] { return DefaultPdfProgram(); };
+  PreviewImage = [this](const QString& path) { TImagePreview::ShowImageFile(path, m_parent); };
 }
 
 std::string TQtViewerShell::Open(const TOpenRequest& request) {
+  if (request.kind == TOpenKind::WebAddress) {
+    const QString address = ToQString(request.target).trimmed();
+    std::string error;
+    if (OpenPdfLink(address, error)) return error;
+    TUrlRedirector& redirector = Redirector ? *Redirector : UrlRedirector();
+    if (const std::optional<QString> current = redirector.Redirect(address))
+      return OpenChecked({TOpenKind::WebAddress, current->toStdString(), {}});
+  }
+  if (request.kind == TOpenKind::ImagePreview) {
+    // The program's own window only reads the picture; nothing is started.
+    const TOpenDecision decision = DecideOpen(request);
+    if (!decision.allowed) {
+      if (Inform)
+        Inform(OpenConfirmationText(request) + QStringLiteral("\n\n") + decision.reason +
+               QStringLiteral("\nNothing was opened."));
+      return {};
+    }
+    if (PreviewImage) PreviewImage(decision.url.toLocalFile());
+    return {};
+  }
+  return OpenChecked(request);
+}
+
+bool TQtViewerShell::OpenPdfLink(const QString& address, std::string& error) {
+  const std::optional<TPdfLink> link = ParsePdfLink(address);
+  if (!link) return false;
+  const TOpenRequest plain{TOpenKind::SystemHandler, link->path.toStdString(), {}};
+  const TOpenDecision file = DecideOpen(plain);
+  if (!file.allowed) {
+    if (Inform)
+      Inform(OpenConfirmationText(plain) + QStringLiteral("\n\n") + file.reason +
+             QStringLiteral("\nNothing was started."));
+    return true;
+  }
+  const std::optional<int> page = PdfPageOf(link->parameters);
+  const QString program = page && PdfProgram ? PdfProgram() : QString();
+  const std::optional<TProgramCommand> command =
+      program.isEmpty() ? std::nullopt : PdfPageCommand(program, file.url.toLocalFile(), *page);
+  if (command) {
+    if (!ConfirmOpen || !ConfirmOpen(CommandConfirmationText(*command))) return true;
+    if (StartProgram && StartProgram(*command)) return true;
+    // A program that does not start leaves the file to the system, without the page.
+  }
+  error = OpenChecked(plain);
+  return true;
+}
+
+std::string TQtViewerShell::OpenChecked(const TOpenRequest& request) {
   const QString shown = OpenConfirmationText(request);
   const TOpenDecision decision = DecideOpen(request);
   if (!decision.allowed) {

@@ -4,16 +4,22 @@
 // What may be opened at all: web addresses (http, https), e-mail addresses (mailto) and existing
 // local files that are neither executable nor of a kind that starts a program. Everything else is
 // shown to the user and nothing is started.
+// Web links go through a chain first: a link to a page of a PDF file opens the user's PDF program
+// at that page where the program takes a page argument (else the file plainly); an address on the
+// product's web site goes through the URL map; anything else to the system as it is.
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
 
+#include "app/pdf_link.h"
 #include "viewer/viewer_shell.h"
 
 class QWidget;
 
 namespace mv {
+
+class TUrlRedirector;
 
 // How a request is handled once the user agreed.
 struct TOpenDecision {
@@ -27,6 +33,8 @@ TOpenDecision DecideOpen(const TOpenRequest& request);
 
 // The text of the confirmation: what kind of thing is opened and its exact target.
 QString OpenConfirmationText(const TOpenRequest& request);
+// The confirmation of a program command: the program and every argument, one a line.
+QString CommandConfirmationText(const TProgramCommand& command);
 
 class TQtViewerShell : public QObject, public IViewerShell {
   Q_OBJECT
@@ -54,6 +62,15 @@ class TQtViewerShell : public QObject, public IViewerShell {
   std::function<bool(const QUrl& url)> StartUrl;
   // Shows an error (default: a warning box).
   std::function<void(const QString& text)> Error;
+  // Starts an allowed program command, detached (default: QProcess::startDetached); answers
+  // whether it started.
+  std::function<bool(const TProgramCommand& command)> StartProgram;
+  // The executable of the user's PDF program (default: the desktop's default for PDF files).
+  std::function<QString()> PdfProgram;
+  // Shows a picture file in the program's preview window (default: TImagePreview).
+  std::function<void(const QString& path)> PreviewImage;
+  // The URL map of the product's web site (null: the process-wide one).
+  TUrlRedirector* Redirector = nullptr;
 
  signals:
   void notificationRequested(const QString& title, const QString& message, int kind);
@@ -61,6 +78,11 @@ class TQtViewerShell : public QObject, public IViewerShell {
   void embeddedImageRequested(const QString& name);
 
  private:
+  // The PDF step of the web-link chain: true when it handled the link (opened or the user said no).
+  bool OpenPdfLink(const QString& address, std::string& error);
+  // Opens through the system what DecideOpen allows, after the user agreed.
+  std::string OpenChecked(const TOpenRequest& request);
+
   QWidget* m_parent;
 };
 

@@ -249,8 +249,11 @@ TEST_F(MainWindowTest, FocusModesFoldingAndTheInspectorPagesAreWiredToTheViewer)
   for (const auto& topic : viewer.Document().Topics()) {
     if (topic->Hidden()) continue;
     const int level = topic->Level();
-    if (level == 0) EXPECT_FALSE(topic->Collapsed());
-    if (level >= 1 && topic->HasChildren()) EXPECT_TRUE(topic->Collapsed()) << topic->PlainText();
+    if (level == 0) {
+      EXPECT_FALSE(topic->Collapsed());
+    } else if (topic->HasChildren()) {
+      EXPECT_TRUE(topic->Collapsed()) << topic->PlainText();
+    }
   }
   // The outline lives on its page and follows the shown document.
   EXPECT_EQ(window->Outline().parentWidget(), window->OutlinerTab());

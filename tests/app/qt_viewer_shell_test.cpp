@@ -26,6 +26,13 @@ struct QtShell : ::testing::Test {
       return startWorks;
     };
     shell.Error = [this](const QString& text) { errors.push_back(text); };
+    // Nothing real is started or shown from these tests.
+    shell.StartProgram = [this](const TProgramCommand& command) {
+      programs.push_back(command);
+      return true;
+    };
+    shell.PdfProgram = [] { return QStringLiteral("okular"); };
+    shell.PreviewImage = [this](const QString& path) { previews.push_back(path); };
   }
 
   QString MakeFile(const QString& name, bool executable) {
@@ -46,6 +53,8 @@ struct QtShell : ::testing::Test {
   bool startWorks = true;
   std::vector<QString> confirmations, informed, errors;
   std::vector<QUrl> started;
+  std::vector<TProgramCommand> programs;
+  std::vector<QString> previews;
 };
 
 TEST_F(QtShell, DecidesWhatMayBeHandedToTheSystem) {
@@ -129,6 +138,8 @@ TEST_F(QtShell, ARefusedTargetIsShownAndNothingStarts) {
   }
   EXPECT_TRUE(confirmations.empty());
   EXPECT_TRUE(started.empty());
+  EXPECT_TRUE(programs.empty());
+  EXPECT_TRUE(previews.empty());
 }
 
 TEST_F(QtShell, ASystemThatCannotOpenGivesAnError) {

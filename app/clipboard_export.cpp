@@ -1,0 +1,80 @@
+#include "app/clipboard_export.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <exception>
+
+#include "app/map_widget.h"
+#include "base/exceptions.h"
+#include "formats/importers/plain_text_exporter.h"
+#include "model/mind_map.h"
+#include "text/localization/translation_manager.h"
+
+namespace mv {
+
+namespace {
+
+const char* const kNoTopicsSelected = "No topics selected";
+
+QString NoDocument() {
+  return QString::fromStdString(Translate("editor_no_mindmap_selected", "No Mind Map selected"));
+}
+
+}  // namespace
+
+QImage MapClipboardImage(TMindMap& map, bool branchOnly, TPictureGeometry* geometry) {
+  map.UpdateLayout();
+  const TMindMapPaintSelection selection =
+      branchOnly ? TMindMapPaintSelection::SelectedBranches(map) : TMindMapPaintSelection::WholeMap(map);
+  const IImageSurface bitmap = RenderSelectionToBitmap(map, selection, TPictureOptions{}, geometry);
+  cairo_surface_t* surface = bitmap.get();
+  cairo_surface_flush(surface);
+  // A 24-bit bitmap: cairo's RGB24 is Qt's RGB32, byte for byte.
+  const QImage view(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                    cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
+                    QImage::Format_RGB32);
+  return view.copy();
+}
+
+QString MapClipboardText(TMindMap& map, bool branchOnly) {
+  if (branchOnly && map.SelectedRootTopics().empty()) throw EOWToolsException(kNoTopicsSelected);
+  TPlainTextExporter exporter(map);
+  return QString::fromStdString(exporter.WriteText(branchOnly));
+}
+
+QString CopyAsImage(TMapWidget& widget, bool branchOnly, TPictureGeometry* geometry) {
+  if (!widget.HasDocument()) return NoDocument();
+  widget.Viewer().CancelOperation();
+  try {
+    const QImage picture = MapClipboardImage(widget.Viewer().Document(), branchOnly, geometry);
+    QGuiApplication::clipboard()->setImage(picture);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  }
+  return {};
+}
+
+namespace {
+
+QString CopyOutline(TMapWidget& widget, bool branchOnly) {
+  if (!widget.HasDocument()) return NoDocument();
+  widget.Viewer().CancelOperation();
+  try {
+    QGuiApplication::clipboard()->setText(MapClipboardText(widget.Viewer().Document(), branchOnly));
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  }
+  return {};
+}
+
+}  // namespace
+
+QString CopyAsOutline(TMapWidget& widget) {
+  return CopyOutline(widget, false);
+}
+
+QString CopyBranchAsOutline(TMapWidget& widget) {
+  return CopyOutline(widget, true);
+}
+
+}  // namespace mv
