@@ -99,6 +99,10 @@ std::string SearchFoldText(std::string_view text) {
     length = -1;
   }
   const TGString folded(g_utf8_casefold(source, length));
+  // Below U+0300 (no byte from 0xCC up) there is nothing to compose: most Latin texts end here.
+  const std::string_view f(folded.get());
+  if (std::all_of(f.begin(), f.end(), [](char c) { return static_cast<unsigned char>(c) < 0xCC; }))
+    return std::string(f);
   const TGString composed(g_utf8_normalize(folded.get(), -1, G_NORMALIZE_DEFAULT_COMPOSE));
   return composed ? std::string(composed.get()) : std::string(folded.get());
 }
@@ -108,7 +112,21 @@ std::string SearchFoldText(std::string_view text) {
 const std::string& TSearchMatcher::Folded(const void* owner, TField field, std::string_view source,
                                           TTextFormat format, bool convert) {
   const std::size_t hash = std::hash<std::string_view>()(source);
-  TEntry& entry = m_folded[CacheKey(owner, static_cast<std::uintptr_t>(field))];
+  TEntry* slot;
+  if (field == TField::FreeText) {
+    slot = &m_folded[CacheKey(owner, static_cast<std::uintptr_t>(field))];
+  } else {
+    auto& slots = m_topicSlots[static_cast<std::size_t>(field)];
+    if (m_topicIndex >= slots.size()) slots.resize(m_topicIndex + 1);
+    auto& kept = slots[m_topicIndex];
+    if (!kept) kept = std::make_unique<TEntry>();
+    if (kept->owner != owner) {
+      *kept = TEntry();
+      kept->owner = owner;
+    }
+    slot = kept.get();
+  }
+  TEntry& entry = *slot;
   if (!entry.valid || entry.hash != hash || entry.size != source.size()) {
     entry.valid = true;
     entry.hash = hash;
@@ -169,9 +187,24 @@ bool TSearchMatcher::TopicPasses(const TMindMapNode& topic, const TMindMapSearch
   return true;
 }
 
+void TSearchMatcher::Clear() {
+  for (auto& slots : m_topicSlots) slots.clear();
+  m_folded.clear();
+}
+
+std::size_t TSearchMatcher::CachedTexts() const {
+  std::size_t n = m_folded.size();
+  for (const auto& slots : m_topicSlots)
+    n += static_cast<std::size_t>(std::count_if(slots.begin(), slots.end(), [](const auto& e) { return e && e->valid; }));
+  return n;
+}
+
 void TSearchMatcher::FindMatches(const TMindMap& map, const TMindMapSearchData& criteria, bool searchNotes,
                                  std::vector<TSearchMatch>& out) {
   out.clear();
+  // The walk may have lost topics since the last search.
+  for (auto& slots : m_topicSlots)
+    if (slots.size() > map.Topics().size()) slots.resize(map.Topics().size());
   if (criteria.IsEmpty()) return;
   const bool textSearch = (criteria.Criteria & scText) != 0;
   m_needle = textSearch ? SearchFoldText(criteria.Text) : std::string();
@@ -191,6 +224,7 @@ void TSearchMatcher::FindMatches(const TMindMap& map, const TMindMapSearchData& 
     }
   };
 
+  m_topicIndex = 0;
   map.ForEachTopicPreOrder([&](TMindMapNode& topic) {
     bool inNote = false;
     if (TopicPasses(topic, criteria, searchNotes, inNote)) out.push_back({&topic, inNote});
@@ -198,6 +232,7 @@ void TSearchMatcher::FindMatches(const TMindMap& map, const TMindMapSearchData& 
       if (topic.AttachedCount() > 0) testFreeTexts(topic);
       if (topic.ParentRelation().AttachedCount() > 0) testFreeTexts(topic.ParentRelation());
     }
+    ++m_topicIndex;
   });
   if (freeTexts)
     for (const auto& link : map.CrossLinks())

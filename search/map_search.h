@@ -8,6 +8,7 @@
 // (like its picture binding); the model's runSearch service fills the TMapSearch bound to the map.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,12 +44,14 @@ class TSearchMatcher {
   void FindMatches(const TMindMap& map, const TMindMapSearchData& criteria, bool searchNotes,
                    std::vector<TSearchMatch>& out);
   // Forgets the folded texts (their elements are gone).
-  void Clear() { m_folded.clear(); }
-  std::size_t CachedTexts() const { return m_folded.size(); }
+  void Clear();
+  // How many folded texts are kept.
+  std::size_t CachedTexts() const;
 
  private:
   enum class TField : std::uintptr_t { TopicText = 0, Note = 1, FreeText = 2 };
   struct TEntry {
+    const void* owner = nullptr;
     bool valid = false;
     std::size_t hash = 0;
     std::size_t size = 0;
@@ -64,6 +67,11 @@ class TSearchMatcher {
   std::string m_needle;      // folded search text
   std::string m_iconNeedle;  // folded icon name
   bool m_needleAscii = true;
+  // Topic texts and notes by the topic's place in the pre-order walk, so that a search reads them
+  // in memory order; a slot whose owner differs (the tree changed) is folded again. Free texts,
+  // which are few, by element.
+  std::vector<std::unique_ptr<TEntry>> m_topicSlots[2];
+  std::size_t m_topicIndex = 0;
   std::unordered_map<std::uintptr_t, TEntry> m_folded;
 };
 
