@@ -1,5 +1,7 @@
 #include "app/search_bar.h"
 
+#include <cairo.h>
+
 #include <QAbstractListModel>
 #include <QAccessible>
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "app/map_widget.h"
@@ -26,6 +29,8 @@
 #include "model/mind_map_element.h"
 #include "model/mind_map_node.h"
 #include "model/mind_map_relation.h"
+#include "model/node_decorations.h"
+#include "render/images/icon_pictures.h"
 #include "search/map_search.h"
 #include "text/core/text_formats.h"
 #include "text/localization/translation_manager.h"
@@ -39,7 +44,9 @@ QString Tr(const char* key, const char* defaultText) {
 }
 
 // The title of a "@title|text" hint, as a tooltip shows it.
-QString HintTitle(const char* key, const char* defaultText) { return Tr(key, defaultText); }
+QString HintTitle(const char* key, const char* defaultText) {
+  return Tr(key, defaultText);
+}
 
 // The bar's small pictures, drawn rather than shipped: 18 x 18 at 96 dots per inch.
 enum class TPicture { Topic, Note, Options, Unchecked, Checked };
@@ -90,8 +97,36 @@ QString OneLine(const std::string& text) {
   return s;
 }
 
+// A topic icon's picture for the icon filter: 64 x 24 at 96 dots per inch, scaled to fit, with a
+// left margin of 4; a null icon when the picture cannot be had.
+QIcon IconPreview(const TNodeIcon& icon, double ratio) {
+  const TIconPicture picture(icon);
+  cairo_surface_t* surface = picture.GetSurface().get();
+  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+    return {};
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface);
+  const int h = cairo_image_surface_get_height(surface);
+  if (w <= 0 || h <= 0 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return {};
+  const QImage image(cairo_image_surface_get_data(surface), w, h, cairo_image_surface_get_stride(surface),
+                     QImage::Format_ARGB32_Premultiplied);
+  QPixmap pixmap(static_cast<int>(std::ceil(64 * ratio)), static_cast<int>(std::ceil(24 * ratio)));
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const double scale = std::min(60.0 / w, 24.0 / h);
+  const QRectF target(4, (24 - h * scale) / 2, w * scale, h * scale);
+  p.drawImage(target, image);  // copied while the surface lives
+  p.end();
+  return QIcon(pixmap);
+}
+
 // Days since 1899-12-30, the document's date values.
-double DocumentDate(const QDate& date) { return static_cast<double>(QDate(1899, 12, 30).daysTo(date)); }
+double DocumentDate(const QDate& date) {
+  return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
+}
 
 }  // namespace
 
@@ -102,9 +137,7 @@ class TMatchListModel final : public QAbstractListModel {
     m_topicIcon = Picture(TPicture::Topic);
     m_noteIcon = Picture(TPicture::Note);
   }
-  int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : m_rows;
-  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_rows; }
   QVariant data(const QModelIndex& index, int role) const override {
     const auto& matches = m_search.Matches();
     const int row = index.row();
@@ -187,6 +220,8 @@ TSearchBar::TSearchBar(TMapWidget& map, QWidget* parent) : QWidget(parent), m_ma
 }
 
 TSearchBar::~TSearchBar() {
+  // Focus changes while the widgets below go must not reach a half-destroyed bar.
+  disconnect(qApp, nullptr, this, nullptr);
   // The view may be gone already (a child bar is destroyed after its parent view's members):
   // only the search's own bookkeeping is dropped, the document is not touched.
   if (m_listenerId) m_search->RemoveListener(m_listenerId);
@@ -265,6 +300,7 @@ void TSearchBar::BuildControls() {
   m_iconLabel = new QLabel(m_iconRow);
   m_iconCombo = new QComboBox(m_iconRow);
   m_iconCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  m_iconCombo->setIconSize(QSize(64, 24));
   m_iconLabel->setBuddy(m_iconCombo);
   connect(m_iconCombo, &QComboBox::currentIndexChanged, this, [this] { ApplyCriteria(); });
   iconRow->addWidget(m_iconLabel);
@@ -298,10 +334,9 @@ void TSearchBar::BuildControls() {
   m_list->setUniformItemSizes(true);
   m_list->setIconSize(QSize(Scaled(18), Scaled(18)));
   m_list->installEventFilter(this);
-  connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            if (current.isValid()) PickMatch(current.row());
-          });
+  connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    if (current.isValid()) PickMatch(current.row());
+  });
   connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid() && m_list->selectionModel()->isSelected(index)) Accept(true);
   });
@@ -412,8 +447,12 @@ void TSearchBar::SetRestoreState(bool value) {
   emit formStateChanged();
 }
 
-int TSearchBar::MinFormWidth() const { return Scaled(81); }
-int TSearchBar::MaxFormWidth() const { return Scaled(501); }
+int TSearchBar::MinFormWidth() const {
+  return Scaled(81);
+}
+int TSearchBar::MaxFormWidth() const {
+  return Scaled(501);
+}
 
 void TSearchBar::SetFormWidth(int width) {
   resize(std::clamp(width, MinFormWidth(), MaxFormWidth()), height());
@@ -483,7 +522,9 @@ void TSearchBar::MatchesChanged() {
   UpdateHeight();
 }
 
-int TSearchBar::MatchCount() const { return m_model->rowCount(QModelIndex()); }
+int TSearchBar::MatchCount() const {
+  return m_model->rowCount(QModelIndex());
+}
 
 TSearchBar::TRowImage TSearchBar::RowImage(int row) const {
   return static_cast<TRowImage>(m_model->data(m_model->index(row), kRowImageRole).toInt());
@@ -572,9 +613,15 @@ void TSearchBar::FillIconCombo() {
   m_iconCombo->addItem(QStringLiteral("---"));
   m_iconCombo->addItem(Tr("search_filter_icon_filter_any_icon", "Any Icon"));
   m_iconCombo->setItemData(1, QString());
+  // Each name once, with the picture of the first topic that shows it.
+  std::unordered_map<std::string, const TNodeIcon*> first;
+  m_search->Map().ForEachTopicPreOrder([&](TMindMapNode& topic) {
+    if (const TNodeIcon* icon = topic.Icon()) first.emplace(SearchFoldText(icon->Name()), icon);
+  });
   for (const std::string& name : IconNamesInUse(m_search->Map())) {
     const QString n = QString::fromStdString(name);
-    m_iconCombo->addItem(n, n);
+    const auto it = first.find(SearchFoldText(name));
+    m_iconCombo->addItem(it == first.end() ? QIcon() : IconPreview(*it->second, devicePixelRatioF()), n, n);
   }
   if (!m_advanced || m_rememberedIconKind == 0) return;
   if (m_rememberedIconKind == 1) {
@@ -684,6 +731,13 @@ void TSearchBar::Accept(bool focusMap) {
 void TSearchBar::HideBar() {
   if (m_resizing) CancelResize();
   hide();  // hideEvent ends the search
+}
+
+void TSearchBar::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TSearchBar::hideEvent(QHideEvent* event) {

@@ -80,7 +80,9 @@ std::unordered_map<const TMindMap*, TMapSearch*>& Registry() {
 }
 
 // Whole days: "on or before" a day includes any time of that day.
-double DayOf(double dateTime) { return std::trunc(dateTime); }
+double DayOf(double dateTime) {
+  return std::trunc(dateTime);
+}
 
 }  // namespace
 
@@ -109,8 +111,8 @@ std::string SearchFoldText(std::string_view text) {
 
 // ---------------------------------------------------------------- TSearchMatcher
 
-const std::string& TSearchMatcher::Folded(const void* owner, TField field, std::string_view source,
-                                          TTextFormat format, bool convert) {
+const std::string& TSearchMatcher::Folded(const void* owner, TField field, std::string_view source, TTextFormat format,
+                                          bool convert) {
   const std::size_t hash = std::hash<std::string_view>()(source);
   TEntry* slot;
   if (field == TField::FreeText) {
@@ -195,7 +197,8 @@ void TSearchMatcher::Clear() {
 std::size_t TSearchMatcher::CachedTexts() const {
   std::size_t n = m_folded.size();
   for (const auto& slots : m_topicSlots)
-    n += static_cast<std::size_t>(std::count_if(slots.begin(), slots.end(), [](const auto& e) { return e && e->valid; }));
+    n += static_cast<std::size_t>(
+        std::count_if(slots.begin(), slots.end(), [](const auto& e) { return e && e->valid; }));
   return n;
 }
 
@@ -219,8 +222,7 @@ void TSearchMatcher::FindMatches(const TMindMap& map, const TMindMapSearchData& 
       if (e.ElementKind() != TElementKind::FreeText) continue;
       const auto& text = static_cast<const TMindMapText&>(e);
       const bool convert = text.TextFormat() != TTextFormat::Plain;
-      if (Contains(&text, TField::FreeText, text.Text(), text.TextFormat(), convert, false))
-        out.push_back({&e, false});
+      if (Contains(&text, TField::FreeText, text.Text(), text.TextFormat(), convert, false)) out.push_back({&e, false});
     }
   };
 
@@ -239,8 +241,7 @@ void TSearchMatcher::FindMatches(const TMindMap& map, const TMindMapSearchData& 
       if (link->AttachedCount() > 0) testFreeTexts(*link);
 }
 
-std::vector<TSearchMatch> FindSearchMatches(const TMindMap& map, const TMindMapSearchData& criteria,
-                                            bool searchNotes) {
+std::vector<TSearchMatch> FindSearchMatches(const TMindMap& map, const TMindMapSearchData& criteria, bool searchNotes) {
   TSearchMatcher matcher;
   std::vector<TSearchMatch> out;
   matcher.FindMatches(map, criteria, searchNotes, out);

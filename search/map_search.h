@@ -60,8 +60,7 @@ class TSearchMatcher {
   // Whether the field's text contains the folded needle; blankSkips: a blank text never matches.
   bool Contains(const void* owner, TField field, std::string_view source, TTextFormat format, bool convert,
                 bool blankSkips);
-  const std::string& Folded(const void* owner, TField field, std::string_view source, TTextFormat format,
-                            bool convert);
+  const std::string& Folded(const void* owner, TField field, std::string_view source, TTextFormat format, bool convert);
   bool TopicPasses(const TMindMapNode& topic, const TMindMapSearchData& criteria, bool searchNotes, bool& inNote);
 
   std::string m_needle;      // folded search text
@@ -76,8 +75,7 @@ class TSearchMatcher {
 };
 
 // Convenience for one search without keeping folded texts.
-std::vector<TSearchMatch> FindSearchMatches(const TMindMap& map, const TMindMapSearchData& criteria,
-                                            bool searchNotes);
+std::vector<TSearchMatch> FindSearchMatches(const TMindMap& map, const TMindMapSearchData& criteria, bool searchNotes);
 
 // The search results of one document, found by the map (FindMapSearch) while this object lives;
 // making a second one for the same map replaces the first in that lookup. It never touches the

@@ -182,6 +182,28 @@ TEST_F(SearchBarTest, FiltersCountOnlyInAdvancedMode) {
   EXPECT_EQ(bar->MatchCount(), 1);
 }
 
+TEST_F(SearchBarTest, TheIconFilterListsTheIconsInUseAndIsRememberedForTheNextShowing) {
+  Topic("Pond").SetIcon("airplane");
+  Topic("Tools").SetIcon("Alligator");
+  bar->StartSearch();
+  QComboBox* icons = bar->IconCombo();
+  ASSERT_EQ(icons->count(), 4);  // "---", "Any Icon", then the names in document order
+  EXPECT_EQ(icons->itemText(2), QStringLiteral("Alligator"));
+  EXPECT_EQ(icons->itemText(3), QStringLiteral("airplane"));
+  EXPECT_FALSE(icons->itemIcon(3).isNull());
+  icons->setCurrentIndex(3);
+  ASSERT_EQ(bar->MatchCount(), 1);
+  EXPECT_EQ(bar->MatchList()->model()->index(0, 0).data().toString(), QStringLiteral("Pond"));
+  icons->setCurrentIndex(1);
+  EXPECT_EQ(bar->MatchCount(), 2);
+  icons->setCurrentIndex(2);
+  bar->Accept(false);
+  EXPECT_FALSE(bar->isVisible());
+  bar->StartSearch();
+  EXPECT_EQ(bar->IconCombo()->currentText(), QStringLiteral("Alligator"));
+  EXPECT_EQ(bar->MatchCount(), 1);
+}
+
 TEST_F(SearchBarTest, DatePickerShowsOnlyForBeforeAndAfter) {
   bar->StartSearch();
   EXPECT_FALSE(bar->DatePicker()->isVisible());

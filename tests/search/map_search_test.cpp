@@ -80,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Composed and decomposed accents are the same text; an accent still counts.
                       TextCase{"caf\u00e9", {"Cafe\u0301 noir", "CAF\u00c9", "cafe"}, {"Cafe\u0301 noir", "CAF\u00c9"}},
                       TextCase{"zür", {"ZÜRICH", "Zurich"}, {"ZÜRICH"}},
-                      TextCase{"東京", {"東京タワー", "京都"}, {"東京タワー"}},
-                      TextCase{"x", {}, {}}));
+                      TextCase{"東京", {"東京タワー", "京都"}, {"東京タワー"}}, TextCase{"x", {}, {}}));
 
 TEST_F(SearchTest, MatchesAreInDocumentOrderWithFreeTextsAfterTheirTopic) {
   // b1 is made last but comes before a: the pre-order walk decides, not the order of creation.
@@ -254,8 +253,12 @@ TEST_F(SearchTest, AClearedDocumentReportsNoMatchesAndTheSearchRunsAgainAfterLoa
 
 TEST_F(SearchTest, InvalidUtf8IsRepairedBeforeFolding) {
   EXPECT_EQ(SearchFoldText("ABC"), "abc");
-  EXPECT_EQ(SearchFoldText("Stra\xc3\x9f" "E"), "strasse");
-  EXPECT_FALSE(SearchFoldText("A\xff\xfe" "B").empty());
+  EXPECT_EQ(SearchFoldText("Stra\xc3\x9f"
+                           "E"),
+            "strasse");
+  EXPECT_FALSE(SearchFoldText("A\xff\xfe"
+                              "B")
+                   .empty());
 }
 
 TEST_F(SearchTest, TheSearchOutlivesItsDocument) {
