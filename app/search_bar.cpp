@@ -267,7 +267,6 @@ void TSearchBar::BuildControls() {
   m_edit = new QComboBox(this);
   m_edit->setEditable(true);
   m_edit->setInsertPolicy(QComboBox::NoInsert);
-  m_edit->setMaxCount(kHistoryLimit);
   m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   m_edit->setMinimumContentsLength(4);
   m_edit->lineEdit()->installEventFilter(this);
@@ -554,8 +553,8 @@ void TSearchBar::StoreHistory() {
   const QSignalBlocker block(m_edit);
   const int existing = m_edit->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
   if (existing >= 0) m_edit->removeItem(existing);
+  while (m_edit->count() >= kHistoryLimit) m_edit->removeItem(m_edit->count() - 1);
   m_edit->insertItem(0, text);
-  while (m_edit->count() > kHistoryLimit) m_edit->removeItem(m_edit->count() - 1);
   m_edit->setCurrentIndex(-1);
   m_edit->setEditText(text);
 }
@@ -742,7 +741,9 @@ void TSearchBar::paintEvent(QPaintEvent* event) {
 
 void TSearchBar::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (event->spontaneous() || !m_active) return;
+  // Only the bar's own hiding ends the search: a hidden or closing parent (also the view being
+  // destroyed, whose document is gone by then) hides the bar without it being hidden itself.
+  if (event->spontaneous() || !isHidden() || !m_active) return;
   m_active = false;
   if (m_listenerId) {
     m_search->RemoveListener(m_listenerId);

@@ -128,6 +128,24 @@ TEST_F(SearchBarTest, AcceptingRestoresTheCollapsedStateOfBranchesOpenedWhilePic
   EXPECT_FALSE(bar->isVisible());
 }
 
+TEST_F(SearchBarTest, TheHistoryKeepsTheLatestThirtyTextsMostRecentFirstWithoutRepeats) {
+  bar->SetAutoHide(false);
+  bar->StartSearch();
+  for (int i = 0; i < 35; ++i) {
+    Edit()->setText(QString::number(i));
+    QTest::keyClick(Edit(), Qt::Key_Down);  // stores the text like Enter, never accepts
+  }
+  Edit()->setText(QStringLiteral("20"));
+  QTest::keyClick(Edit(), Qt::Key_Down);
+  const QStringList history = bar->History();
+  ASSERT_EQ(history.size(), TSearchBar::kHistoryLimit);
+  EXPECT_EQ(history.front(), QStringLiteral("20"));
+  EXPECT_EQ(history.at(1), QStringLiteral("34"));
+  EXPECT_EQ(history.count(QStringLiteral("20")), 1);
+  EXPECT_FALSE(history.contains(QStringLiteral("4")));
+  EXPECT_TRUE(bar->isVisible());
+}
+
 TEST_F(SearchBarTest, EnterWithSeveralMatchesPicksTheFirstAndMovesToTheList) {
   bar->StartSearch();
   Type("tree");
@@ -229,6 +247,16 @@ TEST_F(SearchBarTest, FormStateKeepsTheOptionsAndLimitsTheWidth) {
   Type("zebra");
   QTest::keyClick(Edit(), Qt::Key_Return);
   EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(SearchBarTest, TheViewGoingWhileTheBarSearchesLeavesTheSearchAlone) {
+  bar->StartSearch();
+  Type("tree");
+  int ended = 0;
+  QObject::connect(bar, &TSearchBar::hidden, [&] { ++ended; });
+  // The view's document goes before its child bar: the bar must not end the search in it.
+  widget.reset();
+  EXPECT_EQ(ended, 0);
 }
 
 TEST_F(SearchBarTest, EveryControlHasAnAccessibleName) {
