@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct TextCase {
   Texts topics;
   Texts expected;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.needle;
+}
 
 class TextCases : public SearchTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -165,6 +170,10 @@ struct DateCase {
   double picked;
   Texts expected;
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) {
+  *os << "mode " << int(c.mode) << " on " << c.picked;
+}
 
 class DateCases : public SearchTest, public ::testing::WithParamInterface<DateCase> {};
 
