@@ -86,27 +86,57 @@ double DayOf(double dateTime) {
 
 }  // namespace
 
+namespace {
+
+// GLib folds character by character, so a text's fold is the folds of its characters: each
+// character is folded through GLib once per thread and remembered (a bounded number of them),
+// instead of a GLib pass with its allocations per text.
+void AppendFolded(std::string& out, const char* s, const char* end) {
+  thread_local std::unordered_map<gunichar, std::string> memo;
+  while (s < end) {
+    const auto c = static_cast<unsigned char>(*s);
+    if (c < 0x80) {
+      out += AsciiToLower(static_cast<char>(c));
+      ++s;
+      continue;
+    }
+    const char* next = std::min<const char*>(g_utf8_next_char(s), end);
+    const gunichar u = g_utf8_get_char(s);
+    auto it = memo.find(u);
+    if (it == memo.end()) {
+      const TGString folded(g_utf8_casefold(s, next - s));
+      if (memo.size() >= 4096) {
+        out += folded.get();
+        s = next;
+        continue;
+      }
+      it = memo.emplace(u, folded.get()).first;
+    }
+    out += it->second;
+    s = next;
+  }
+}
+
+}  // namespace
+
 std::string SearchFoldText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
   if (IsAscii(text)) {
-    std::string out(text);
-    for (char& c : out) c = AsciiToLower(c);
+    for (const char c : text) out += AsciiToLower(c);
     return out;
   }
-  TGString valid;
-  const char* source = text.data();
-  gssize length = static_cast<gssize>(text.size());
-  if (!g_utf8_validate_len(text.data(), text.size(), nullptr)) {
-    valid.reset(g_utf8_make_valid(text.data(), length));
-    source = valid.get();
-    length = -1;
+  if (g_utf8_validate_len(text.data(), text.size(), nullptr)) {
+    AppendFolded(out, text.data(), text.data() + text.size());
+  } else {
+    const TGString valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    const std::string_view v(valid.get());
+    AppendFolded(out, v.data(), v.data() + v.size());
   }
-  const TGString folded(g_utf8_casefold(source, length));
   // Below U+0300 (no byte from 0xCC up) there is nothing to compose: most Latin texts end here.
-  const std::string_view f(folded.get());
-  if (std::all_of(f.begin(), f.end(), [](char c) { return static_cast<unsigned char>(c) < 0xCC; }))
-    return std::string(f);
-  const TGString composed(g_utf8_normalize(folded.get(), -1, G_NORMALIZE_DEFAULT_COMPOSE));
-  return composed ? std::string(composed.get()) : std::string(folded.get());
+  if (std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0xCC; })) return out;
+  const TGString composed(g_utf8_normalize(out.data(), static_cast<gssize>(out.size()), G_NORMALIZE_DEFAULT_COMPOSE));
+  return composed ? std::string(composed.get()) : out;
 }
 
 // ---------------------------------------------------------------- TSearchMatcher

@@ -1,5 +1,6 @@
 #include "search/map_search.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -258,6 +259,19 @@ TEST_F(SearchTest, AClearedDocumentReportsNoMatchesAndTheSearchRunsAgainAfterLoa
   map.NewMap("A tree", "", true);
   ASSERT_EQ(search.Matches().size(), 1u);
   EXPECT_EQ(search.Matches().front().element, map.CentralThemes().front());
+}
+
+// The fold is made a character at a time with remembered characters; it must equal GLib's fold of
+// the whole text, composed.
+TEST_F(SearchTest, FoldingEqualsGLibsFoldOfTheWholeText) {
+  for (const char* text : {"Straße ΣΊΣΥΦΟΣ", "İstanbul ǅ ﬁ ﬀ", "Cafe\u0301 CAFÉ", "東京 計画 Ärger œuvre",
+                           "ＡＢＣ Ω Å K", "Ꭰ ꭰ 𐐀 𞤀", "x"}) {
+    gchar* folded = g_utf8_casefold(text, -1);
+    gchar* composed = g_utf8_normalize(folded, -1, G_NORMALIZE_DEFAULT_COMPOSE);
+    EXPECT_EQ(SearchFoldText(text), std::string(composed)) << text;
+    g_free(composed);
+    g_free(folded);
+  }
 }
 
 TEST_F(SearchTest, InvalidUtf8IsRepairedBeforeFolding) {
