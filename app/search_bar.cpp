@@ -133,13 +133,13 @@ double DocumentDate(const QDate& date) {
 // The match list over the bound search's matches: nothing is copied, rows are made as shown.
 class TMatchListModel final : public QAbstractListModel {
  public:
-  TMatchListModel(TMapSearch& search, QObject* parent) : QAbstractListModel(parent), m_search(search) {
+  TMatchListModel(TMapSearch& search, QObject* parent) : QAbstractListModel(parent), m_search(&search) {
     m_topicIcon = Picture(TPicture::Topic);
     m_noteIcon = Picture(TPicture::Note);
   }
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_rows; }
   QVariant data(const QModelIndex& index, int role) const override {
-    const auto& matches = m_search.Matches();
+    const auto& matches = m_search->Matches();
     const int row = index.row();
     if (row < 0 || row >= static_cast<int>(matches.size())) {
       if (role == Qt::DisplayRole) return Tr("search_matches_out_of_sync", "Matches out of sync");
@@ -168,12 +168,17 @@ class TMatchListModel final : public QAbstractListModel {
   // The matches were found again.
   void Reload() {
     beginResetModel();
-    m_rows = static_cast<int>(m_search.Matches().size());
+    m_rows = static_cast<int>(m_search->Matches().size());
     endResetModel();
+  }
+  // The search of another document (the view shows a new document object).
+  void SetSearch(TMapSearch& search) {
+    m_search = &search;
+    Reload();
   }
 
  private:
-  TMapSearch& m_search;
+  TMapSearch* m_search;
   int m_rows = 0;
   QIcon m_topicIcon;
   QIcon m_noteIcon;
@@ -632,6 +637,7 @@ void TSearchBar::FillIconCombo() {
 }
 
 void TSearchBar::StartSearch() {
+  if (&m_search->Map() != &m_map.Viewer().Document()) Rebind();
   Place();
   if (m_active && isVisible()) {
     m_edit->setFocus();
@@ -707,7 +713,21 @@ void TSearchBar::DocumentReplaced() {
   m_captured = false;
   m_hiddenTopics.clear();
   m_collapsedTopics.clear();
-  if (m_active) MatchesChanged();
+  Rebind();
+}
+
+void TSearchBar::Rebind() {
+  // The view may show a new document object; the old one may be gone, so the old search is dropped
+  // without being asked anything of its document.
+  if (m_listenerId) m_search->RemoveListener(m_listenerId);
+  m_listenerId = 0;
+  m_search = std::make_unique<TMapSearch>(m_map.Viewer().Document());
+  m_search->SetSearchNotes(true);
+  m_model->SetSearch(*m_search);
+  if (!m_active) return;
+  m_listenerId = m_search->AddListener([this] { MatchesChanged(); });
+  ApplyCriteria();
+  m_search->Run();  // the criteria may have been the document's already
 }
 
 void TSearchBar::Accept(bool focusMap) {

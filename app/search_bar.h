@@ -120,6 +120,7 @@ class TSearchBar : public QWidget {
   void CaptureState();
   void RestoreCapturedState();
   void DocumentReplaced();
+  void Rebind();
   bool EditKey(QKeyEvent* key);
   bool ListKey(QKeyEvent* key);
   bool ResizerEvent(QEvent* event);
