@@ -4,6 +4,7 @@
 #include "formats/native/filer_factory.h"
 #include "layout/layout_services.h"
 #include "render/images/image_store.h"
+#include "search/map_search.h"
 #include "styling/manager/style_manager.h"
 #include "styling/sheets/sheet_application.h"
 #include "styling/sheets/style_catalogue.h"
@@ -21,6 +22,7 @@ void InitializeEngine() {
     RegisterWordWrapServices(StyleManager());
     RegisterLayoutServices();
     RegisterPictureServices();
+    RegisterSearchService();
     return true;
   }();
   (void)initialized;
