@@ -33,6 +33,8 @@
 #include <filesystem>
 
 #include "app/about_dialog.h"
+#include "app/clipboard_export.h"
+#include "app/image_preview.h"
 #include "app/app_images.h"
 #include "app/main_form_rules.h"
 #include "app/map_widget.h"
@@ -40,6 +42,7 @@
 #include "app/notification_form.h"
 #include "app/outline_panel.h"
 #include "app/qt_viewer_shell.h"
+#include "app/search_bar.h"
 #include "base/settings_store.h"
 #include "engine/document_loading.h"
 #include "model/mind_map.h"
@@ -129,6 +132,8 @@ TViewerMainForm::TViewerMainForm(ISettingsStore& settings, QWidget* parent)
     if (name == QLatin1String("CollapseExpandPopup")) m_collapseExpandPopup->popup(at);
     if (name == QLatin1String("HideShowPopup")) m_hideShowPopup->popup(at);
   });
+  connect(m_viewer, &TMapWidget::embeddedImageRequested, this,
+          [this](const QString& name) { TImagePreview::ShowEmbeddedImage(*m_viewer, name); });
   connect(m_viewer, &TMapWidget::openFailed, this,
           [this](const QString& path, const QString& message) { ShowError(path + QStringLiteral("\n\n") + message); });
   if (TQtViewerShell* shell = m_viewer->QtShell()) {
@@ -183,6 +188,10 @@ void TViewerMainForm::CreateActions() {
 
   auto* search = MakeAction("SearchAction", "action_search_mind_map", "Search Mind Map", true, tiSearch);
   search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(search, &QAction::triggered, this, [this] {
+    if (!m_viewer->HasDocument()) return;
+    SearchBar().StartSearch();
+  });
 
   // Ctrl+0 belongs to this action; "Zoom 100%" shows the same key but leaves it to this one.
   auto* hideInspector = MakeAction("HideInspectorAction", "action_hide_inspector", "Hide Inspector", false,
@@ -275,12 +284,23 @@ void TViewerMainForm::CreateActions() {
     m_viewer->Viewer().CenterElement(m_viewer->Viewer().Document().FocusedElement(), true);
   });
 
-  auto* copyImage = MakeAction("CopyAsImageAction", "action_copy_as_image", "Copy as Image");
-  copyImage->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I));
-  MakeAction("CopyBranchImageAction", "action_copy_branch_as_image", "Copy Branch as Image");
-  auto* copyOutline = MakeAction("CopyAsOutlineAction", "editor_menu_copy_outline", "Copy as Outline");
-  copyOutline->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C));
-  MakeAction("CopyBranchOutlineAction", "action_copy_branch_as_outline", "Copy Branch as Outline");
+  // Copies: an answer is what went wrong, for the error box.
+  const auto copyCommand = [this](const char* name, const char* key, const char* text, QKeySequence shortcut,
+                                  QString (*copy)(TMapWidget&)) {
+    QAction* action = MakeAction(name, key, text);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, copy] {
+      if (const QString error = copy(*m_viewer); !error.isEmpty()) ShowError(error);
+    });
+  };
+  copyCommand("CopyAsImageAction", "action_copy_as_image", "Copy as Image", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
+              [](TMapWidget& w) { return CopyAsImage(w, false); });
+  copyCommand("CopyBranchImageAction", "action_copy_branch_as_image", "Copy Branch as Image", {},
+              [](TMapWidget& w) { return CopyAsImage(w, true); });
+  copyCommand("CopyAsOutlineAction", "editor_menu_copy_outline", "Copy as Outline",
+              QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C), &CopyAsOutline);
+  copyCommand("CopyBranchOutlineAction", "action_copy_branch_as_outline", "Copy Branch as Outline", {},
+              &CopyBranchAsOutline);
 
   m_autoFocusGroup = new QActionGroup(this);
   m_autoFocusGroup->setExclusive(true);
@@ -501,6 +521,36 @@ void TViewerMainForm::CreateInspector() {
 int TViewerMainForm::MinimumInspectorWidth() const {
   const double ppi = screen() ? screen()->logicalDotsPerInch() : 96.0;
   return static_cast<int>(std::lround(60 * ppi / 96));
+}
+
+TSearchBar& TViewerMainForm::SearchBar() {
+  if (!m_searchBar) {
+    m_searchBar = new TSearchBar(*m_viewer, m_viewer);
+    m_searchBar->setObjectName(QStringLiteral("TMapSearchForm"));
+    // The bar's options and width are kept with the other form states.
+    TDictionary stored;
+    if (TFormStateStore::Instance().RestoreCustomState("TMapSearchForm", stored)) {
+      QVariantMap state;
+      for (const auto& [name, value] : stored) {
+        QVariant v = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+        if (const auto flag = ParseStoredBool(value)) v = *flag;
+        state.insert(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), v);
+      }
+      m_searchBar->ApplyFormState(state);
+    }
+    connect(m_searchBar, &TSearchBar::formStateChanged, this, [this] {
+      TDictionary values;
+      const QVariantMap state = m_searchBar->FormState();
+      for (auto it = state.begin(); it != state.end(); ++it) {
+        if (it.value().typeId() == QMetaType::Bool)
+          values.SetBoolean(it.key().toStdString(), it.value().toBool());
+        else
+          values.SetValue(it.key().toStdString(), it.value().toString().toStdString());
+      }
+      TFormStateStore::Instance().CaptureCustomState("TMapSearchForm", values);
+    });
+  }
+  return *m_searchBar;
 }
 
 // --- inspector

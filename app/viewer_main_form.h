@@ -29,6 +29,7 @@ class TLoadedDocument;
 class TNotePanel;
 class TNotificationForm;
 class TOutlinePanel;
+class TSearchBar;
 struct TOpeningJob;
 
 class TViewerMainForm : public QMainWindow {
@@ -76,6 +77,8 @@ class TViewerMainForm : public QMainWindow {
   QWidget* NoteTab() const { return m_noteTab; }
   TOutlinePanel& Outline() const { return *m_outline; }
   TNotePanel& Note() const { return *m_note; }
+  // The search bar over the map, made on first use.
+  TSearchBar& SearchBar();
   // Makes the page active and opens the inspector (at least 220 pixels wide).
   void ShowInspectorPage(QWidget* page);
 
@@ -135,6 +138,7 @@ class TViewerMainForm : public QMainWindow {
   QWidget* m_noteTab = nullptr;
   TOutlinePanel* m_outline = nullptr;
   TNotePanel* m_note = nullptr;
+  TSearchBar* m_searchBar = nullptr;
   QToolBar* m_toolbar = nullptr;
   QToolButton* m_zoomButton = nullptr;
   QMenu* m_zoomMenu = nullptr;

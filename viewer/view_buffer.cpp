@@ -16,6 +16,7 @@
 #include "render/draw/pango_objects.h"
 #include "render/painter/background_painting.h"
 #include "render/painter/paint_selection.h"
+#include "search/map_search.h"
 #include "styling/styles/mind_map_style.h"
 #include "text/localization/translation_manager.h"
 #include "viewer/mind_map_viewer.h"
@@ -198,6 +199,9 @@ void TMindMapViewer::PaintRegion(cairo_t* cr, int left, int top, int width, int 
   decorations.HotTopic = m_hotTopic;
   if (m_autoFocuser.Active())
     decorations.IsDimmed = [this](const TMindMapElement& e) { return !m_autoFocuser.InFocus(e); };
+  // The matches of a running search are marked.
+  if (const TMapSearch* search = FindMapSearch(*m_document); search && !search->Matches().empty())
+    decorations.IsSearchMatch = [search](const TMindMapNode& topic) { return search->IsMatch(topic); };
   decorations.PaintOverlay = [this](cairo_t* overlay) {
     PaintSelectionMarks(overlay);
     PaintTools(overlay);
