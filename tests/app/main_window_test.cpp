@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QApplication>
 #include <QDropEvent>
@@ -26,6 +27,7 @@
 #include "app/outline_model.h"
 #include "app/outline_panel.h"
 #include "app/qt_settings_store.h"
+#include "app/search_bar.h"
 #include "app/viewer_main_form.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
@@ -258,6 +260,22 @@ TEST_F(MainWindowTest, FocusModesFoldingAndTheInspectorPagesAreWiredToTheViewer)
   // The outline lives on its page and follows the shown document.
   EXPECT_EQ(window->Outline().parentWidget(), window->OutlinerTab());
   EXPECT_GT(window->Outline().Model().rowCount(), 0);
+}
+
+TEST_F(MainWindowTest, SearchAndCopyCommandsReachTheirTools) {
+  Shown();
+  Open(Showcase());
+  window->Action(QStringLiteral("SearchAction"))->trigger();
+  TSearchBar& bar = window->SearchBar();
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.parentWidget(), &window->Viewer());
+  EXPECT_EQ(bar.pos(), QPoint(1, 1));
+
+  QApplication::clipboard()->clear();
+  window->Action(QStringLiteral("CopyAsOutlineAction"))->trigger();
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Mapvane Showcase")));
+  window->Action(QStringLiteral("CopyAsImageAction"))->trigger();
+  EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 }
 
 TEST_F(MainWindowTest, LeavingPresentationModeReopensTheInspectorOnlyWhenItWasOpen) {
