@@ -112,8 +112,7 @@ TViewerMainForm::TViewerMainForm(ISettingsStore& settings, QWidget* parent)
   m_openingProgress->setAccessibleName(QStringLiteral("Opening"));
   statusBar()->addWidget(m_openingLabel);
   statusBar()->addWidget(m_openingProgress);
-  m_openingLabel->hide();
-  m_openingProgress->hide();
+  statusBar()->hide();
   m_inspectorPages->setCurrentWidget(m_outlinerTab);
   // Without a document the map is disabled and says so.
   m_viewer->setEnabled(false);
@@ -618,8 +617,7 @@ void TViewerMainForm::OpenFile(const QString& path) {
   job->path = path;
   m_opening = job;
   m_openingLabel->setText(Tr("opening_file", "Opening %1").arg(QFileInfo(path).fileName()) + QStringLiteral("…"));
-  m_openingLabel->show();
-  m_openingProgress->show();
+  statusBar()->show();
   const std::filesystem::path file(QFile::encodeName(path).toStdString());
   QPointer<TViewerMainForm> self(this);
   QThread* worker = QThread::create([self, job, file] {
@@ -645,8 +643,7 @@ void TViewerMainForm::CancelOpening() {
   if (!m_opening) return;
   m_opening->cancel = true;
   m_opening.reset();
-  m_openingLabel->hide();
-  m_openingProgress->hide();
+  statusBar()->hide();
 }
 
 void TViewerMainForm::FinishOpening(const std::shared_ptr<TOpeningJob>& job, TLoadedDocument&& loaded) {
@@ -789,6 +786,8 @@ void TViewerMainForm::ApplyFullScreen(bool on) {
 void TViewerMainForm::ShowNotification(const QString& title, const QString& message, TNotificationKind kind,
                                        int durationMs) {
   if (!m_notification) m_notification = new TNotificationForm(this);
+  // Pending layout changes (the opening's status bar going away) first, so the map has its size.
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const QPoint bottomLeft = m_viewer->mapTo(this, QPoint(0, m_viewer->height()));
   m_notification->ShowItem(title, message, kind, bottomLeft, durationMs);
 }
@@ -892,6 +891,9 @@ void TViewerMainForm::SaveSettings() {
 
 bool TViewerMainForm::eventFilter(QObject* watched, QEvent* e) {
   if (watched == m_viewer && e->type() == QEvent::MouseButtonPress && m_notification) m_notification->HideItem();
+  // The notification stays on the map's bottom-left corner when the map's size changes.
+  if (watched == m_viewer && e->type() == QEvent::Resize && m_notification && m_notification->isVisible())
+    m_notification->move(m_viewer->mapTo(this, QPoint(0, m_viewer->height() - m_notification->height())));
   return QMainWindow::eventFilter(watched, e);
 }
 

@@ -6,6 +6,7 @@
 #   3-menu.png       the View menu open, before "Hide Inspector" is chosen
 #   4-no-inspector.png  after the menu command
 #   5-opened.png     after Ctrl+O, typing a FreeMind file's path and Enter
+#   6-search.png     after Ctrl+1 (the outline) and Ctrl+F with "Pack" typed into the search bar
 # Usage: scripts/e2e-desktop.sh [BUILD_DIR] [OUT_DIR]. Needs xvfb, xdotool and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,6 +56,12 @@ xdotool type --delay 15 "$freemind"
 xdotool key Return
 wait_window "richcontent.mm"
 shot 5-opened.png
+xdotool mousemove 300 300 click 1 key ctrl+1
+sleep 0.5
+xdotool key ctrl+f
+sleep 1
+xdotool type --delay 30 "Pack"
+shot 6-search.png
 pkill -x mapvane-viewer || true
 SESSION
 

@@ -494,6 +494,7 @@ TEST_F(MainWindowTest, NotificationsSitAtTheMapsBottomLeftAndAClickOnTheMapHides
   TNotificationForm* note = window->Notification();
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->isVisible());
+  Settle();  // the status bar of the opening went away: the map grew and the box follows it
   const QPoint viewerBottomLeft = window->Viewer().mapTo(window.get(), QPoint(0, window->Viewer().height()));
   EXPECT_EQ(note->geometry().bottomLeft() + QPoint(0, 1), viewerBottomLeft);
   EXPECT_EQ(NotificationBodyColor(TNotificationKind::Warning), QColor(255, 204, 102));
