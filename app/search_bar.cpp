@@ -336,6 +336,9 @@ void TSearchBar::BuildControls() {
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_list->setUniformItemSizes(true);
+  // Long texts are cut with an ellipsis: a scroll bar would cover the one row of a single match.
+  m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_list->setTextElideMode(Qt::ElideRight);
   m_list->setIconSize(QSize(Scaled(18), Scaled(18)));
   m_list->installEventFilter(this);
   connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
