@@ -43,6 +43,7 @@
 #include "app/outline_panel.h"
 #include "app/qt_viewer_shell.h"
 #include "app/search_bar.h"
+#include "app/url_map.h"
 #include "base/settings_store.h"
 #include "engine/document_loading.h"
 #include "model/mind_map.h"
@@ -57,10 +58,15 @@ namespace mv {
 namespace {
 
 constexpr const char* kFormName = "TViewerMainForm";
-// Web pages of the Mapvane menu.
-constexpr const char* kHomePage = "https://www.mapvane.com/";
-constexpr const char* kHelpPage = "https://www.mapvane.com/viewer-help";
-constexpr const char* kVideoChannel = "https://www.youtube.com/@mapvane";
+// The video channel of the Mapvane menu: a search on the video site for the program.
+constexpr const char* kVideoChannel = "https://www.youtube.com/results?search_query=Mapvane+Viewer";
+
+// A page of the product's web site by its key in the URL map ("home", "buy", ...).
+QString ProductPage(std::string_view key) {
+  for (const TUrlMapItem& item : UrlRedirector().Items())
+    if (item.key == key) return QString::fromStdString(item.url);
+  return QString::fromUtf8(kProductSiteAddress.data(), static_cast<qsizetype>(kProductSiteAddress.size()));
+}
 
 QString Tr(const char* key, const char* defaultText) { return QString::fromStdString(Translate(key, defaultText)); }
 
@@ -351,9 +357,9 @@ void TViewerMainForm::CreateActions() {
   connect(about, &QAction::triggered, this, &TViewerMainForm::ShowAbout);
   auto* help = MakeAction("HelpAction", "editor_menu_help", "Help", true, tiHelp);
   help->setShortcut(QKeySequence::HelpContents);
-  connect(help, &QAction::triggered, this, [this] { OpenWebPage(QString::fromLatin1(kHelpPage)); });
+  connect(help, &QAction::triggered, this, [this] { OpenWebPage(ProductPage("viewer-help-windows")); });
   auto* home = MakeAction("HomeAction", "menu_try_or_buy_mapvane", "Try or Buy Mapvane Pro", true, tiHome);
-  connect(home, &QAction::triggered, this, [this] { OpenWebPage(QString::fromLatin1(kHomePage)); });
+  connect(home, &QAction::triggered, this, [this] { OpenWebPage(ProductPage("buy")); });
   auto* youtube = MakeAction("YoutubeAction", "help_button_youtube_channel", "YouTube Channel", true, tiYoutube);
   connect(youtube, &QAction::triggered, this, [this] { OpenWebPage(QString::fromLatin1(kVideoChannel)); });
 
@@ -801,7 +807,7 @@ void TViewerMainForm::ShowError(const QString& message) {
 void TViewerMainForm::OpenWebPage(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
 void TViewerMainForm::ShowAbout() {
-  TViewerAboutDialog dialog(QString::fromLatin1(kHomePage), this);
+  TViewerAboutDialog dialog(ProductPage("home"), this);
   dialog.exec();
 }
 
