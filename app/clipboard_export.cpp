@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <exception>
 
+#include "app/cairo_image.h"
 #include "app/map_widget.h"
 #include "base/exceptions.h"
 #include "formats/importers/plain_text_exporter.h"
@@ -27,13 +28,7 @@ QImage MapClipboardImage(TMindMap& map, bool branchOnly, TPictureGeometry* geome
   const TMindMapPaintSelection selection =
       branchOnly ? TMindMapPaintSelection::SelectedBranches(map) : TMindMapPaintSelection::WholeMap(map);
   const IImageSurface bitmap = RenderSelectionToBitmap(map, selection, TPictureOptions{}, geometry);
-  cairo_surface_t* surface = bitmap.get();
-  cairo_surface_flush(surface);
-  // A 24-bit bitmap: cairo's RGB24 is Qt's RGB32, byte for byte.
-  const QImage view(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-                    cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
-                    QImage::Format_RGB32);
-  return view.copy();
+  return ImageFromSurface(bitmap.get());
 }
 
 QString MapClipboardText(TMindMap& map, bool branchOnly) {

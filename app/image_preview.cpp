@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/cairo_image.h"
 #include "app/map_widget.h"
 #include "base/rounding.h"
 #include "render/images/image_store.h"
@@ -39,21 +40,6 @@ QImage ReadUpright(QImageReader& reader, bool* png) {
     reader.setScaledSize(QSize(std::max(1, int(size.width() * f)), std::max(1, int(size.height() * f))));
   }
   return reader.read();
-}
-
-// A cairo picture (ARGB32, premultiplied) as a QImage of its own.
-QImage FromCairo(cairo_surface_t* surface) {
-  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-    return {};
-  cairo_surface_flush(surface);
-  const int w = cairo_image_surface_get_width(surface);
-  const int h = cairo_image_surface_get_height(surface);
-  const cairo_format_t format = cairo_image_surface_get_format(surface);
-  if (w <= 0 || h <= 0 || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)) return {};
-  const QImage view(cairo_image_surface_get_data(surface), w, h, cairo_image_surface_get_stride(surface),
-                    format == CAIRO_FORMAT_ARGB32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  return view.copy();
 }
 
 }  // namespace
@@ -130,7 +116,7 @@ TImagePreview* TImagePreview::ShowEmbeddedImage(TMapWidget& widget, const QStrin
   QImage picture;
   if (widget.HasDocument()) {
     const IImageSurface surface = DocumentImageStore(&widget.Viewer().Document()).GetCachedSurface(name.toStdString());
-    picture = FromCairo(surface.get());
+    picture = ImageFromSurface(surface.get());
   }
   return ShowImage(picture, true, widget.window());
 }

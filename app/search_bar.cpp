@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/cairo_image.h"
 #include "app/map_widget.h"
 #include "model/mind_map.h"
 #include "model/mind_map_element.h"
@@ -101,16 +102,10 @@ QString OneLine(const std::string& text) {
 // left margin of 4; a null icon when the picture cannot be had.
 QIcon IconPreview(const TNodeIcon& icon, double ratio) {
   const TIconPicture picture(icon);
-  cairo_surface_t* surface = picture.GetSurface().get();
-  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-    return {};
-  cairo_surface_flush(surface);
-  const int w = cairo_image_surface_get_width(surface);
-  const int h = cairo_image_surface_get_height(surface);
-  if (w <= 0 || h <= 0 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return {};
-  const QImage image(cairo_image_surface_get_data(surface), w, h, cairo_image_surface_get_stride(surface),
-                     QImage::Format_ARGB32_Premultiplied);
+  const QImage image = ImageFromSurface(picture.GetSurface().get());
+  if (image.isNull()) return {};
+  const int w = image.width();
+  const int h = image.height();
   QPixmap pixmap(static_cast<int>(std::ceil(64 * ratio)), static_cast<int>(std::ceil(24 * ratio)));
   pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
@@ -118,7 +113,7 @@ QIcon IconPreview(const TNodeIcon& icon, double ratio) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const double scale = std::min(60.0 / w, 24.0 / h);
   const QRectF target(4, (24 - h * scale) / 2, w * scale, h * scale);
-  p.drawImage(target, image);  // copied while the surface lives
+  p.drawImage(target, image);
   p.end();
   return QIcon(pixmap);
 }
