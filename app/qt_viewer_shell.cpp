@@ -126,7 +126,7 @@ TQtViewerShell::TQtViewerShell(QWidget* dialogParent) : m_parent(dialogParent) {
   };
   StartUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   Error = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Mapvane Viewer"), text, QMessageBox::Ok, m_parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
   };

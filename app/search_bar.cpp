@@ -724,6 +724,7 @@ void TSearchBar::Rebind() {
   m_model->SetSearch(*m_search);
   if (!m_active) return;
   m_listenerId = m_search->AddListener([this] { MatchesChanged(); });
+  FillIconCombo();  // the icons of the new document
   ApplyCriteria();
   m_search->Run();  // the criteria may have been the document's already
 }

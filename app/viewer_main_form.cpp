@@ -62,9 +62,15 @@ constexpr const char* kFormName = "TViewerMainForm";
 constexpr const char* kVideoChannel = "https://www.youtube.com/results?search_query=Mapvane+Viewer";
 
 // A page of the product's web site by its key in the URL map ("home", "buy", ...).
+// The downloaded map may name anything: only a web page with a host is taken.
 QString ProductPage(std::string_view key) {
-  for (const TUrlMapItem& item : UrlRedirector().Items())
-    if (item.key == key) return QString::fromStdString(item.url);
+  for (const TUrlMapItem& item : UrlRedirector().Items()) {
+    if (item.key != key) continue;
+    const QUrl url(QString::fromStdString(item.url), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !url.host().isEmpty())
+      return url.toString();
+  }
   return QString::fromUtf8(kProductSiteAddress.data(), static_cast<qsizetype>(kProductSiteAddress.size()));
 }
 
@@ -113,7 +119,7 @@ TViewerMainForm::TViewerMainForm(ISettingsStore& settings, QWidget* parent)
   m_openingLabel = new QLabel(this);
   m_openingProgress = new QProgressBar(this);
   m_openingProgress->setRange(0, 0);
-  m_openingProgress->setTextVisible(true);
+  m_openingProgress->setTextVisible(false);
   m_openingProgress->setMaximumWidth(200);
   m_openingProgress->setAccessibleName(QStringLiteral("Opening"));
   statusBar()->addWidget(m_openingLabel);
@@ -161,7 +167,10 @@ TViewerMainForm::TViewerMainForm(ISettingsStore& settings, QWidget* parent)
 TViewerMainForm::~TViewerMainForm() {
   // Openings still running are told to stop; their results are dropped.
   CancelOpening();
-  for (QThread* worker : m_workers) worker->wait();
+  for (QThread* worker : m_workers) {
+    worker->wait();
+    delete worker;
+  }
 }
 
 QAction* TViewerMainForm::Action(const QString& name) const { return findChild<QAction*>(name); }
@@ -605,31 +614,34 @@ QString TViewerMainForm::OpenPath() const { return m_viewer->FilePath(); }
 // own and its result is dropped.
 struct TOpeningJob {
   QString path;
+  QString caption;  // "Opening file…"
   std::atomic<bool> cancel{false};
 };
 
 void TViewerMainForm::OpenFile(const QString& path) {
-  if (m_opening ? SameFile(path, m_opening->path) : (m_viewer->HasDocument() && SameFile(path, m_viewer->FilePath())))
+  if (m_opening && SameFile(path, m_opening->path)) return;
+  // The open file is not read again; asking for it while another one is read keeps it.
+  if (m_viewer->HasDocument() && SameFile(path, m_viewer->FilePath())) {
+    CancelOpening();
     return;
+  }
   CancelOpening();
   m_viewer->Viewer().CancelOperation();
   if (m_notification) m_notification->HideItem();
-  if (m_viewer->HasDocument()) {
-    m_viewer->CloseDocument();
-    DocumentStateChanged();
-  }
+  // The current map stays shown until the next one is ready.
 
   auto job = std::make_shared<TOpeningJob>();
   job->path = path;
   m_opening = job;
-  m_openingLabel->setText(Tr("opening_file", "Opening %1").arg(QFileInfo(path).fileName()) + QStringLiteral("…"));
+  job->caption = Tr("opening_file", "Opening %1").arg(QFileInfo(path).fileName()) + QStringLiteral("…");
+  m_openingLabel->setText(job->caption);
   statusBar()->show();
   const std::filesystem::path file(QFile::encodeName(path).toStdString());
   QPointer<TViewerMainForm> self(this);
   QThread* worker = QThread::create([self, job, file] {
     const auto phase = [self, job](TLoadPhase p) {
       QMetaObject::invokeMethod(self, [self, job, p] {
-        if (self && self->m_opening == job) self->m_openingProgress->setFormat(PhaseText(p));
+        if (self && self->m_opening == job) self->m_openingLabel->setText(job->caption + QStringLiteral(" ") + PhaseText(p));
       }, Qt::QueuedConnection);
     };
     auto loaded = std::make_shared<TLoadedDocument>(LoadMindMapFile(file, &job->cancel, phase));
@@ -804,7 +816,13 @@ void TViewerMainForm::ShowError(const QString& message) {
   box.exec();
 }
 
-void TViewerMainForm::OpenWebPage(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+void TViewerMainForm::OpenWebPage(const QString& address) {
+  // Only web pages: the addresses may come from the downloaded URL map.
+  const QUrl url(address, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !url.host().isEmpty())
+    QDesktopServices::openUrl(url);
+}
 
 void TViewerMainForm::ShowAbout() {
   TViewerAboutDialog dialog(ProductPage("home"), this);

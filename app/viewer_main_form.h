@@ -53,8 +53,8 @@ class TViewerMainForm : public QMainWindow {
 
   // Opens a file as the open dialog, a drop and the command line do; a file already open (or being
   // opened) is not read again. The file is read and laid out on a worker thread while the window
-  // stays responsive and shows the progress; opening another file or closing the window cancels
-  // it. Errors go to the error message box.
+  // stays responsive, shows the progress and keeps the current map; opening another file or
+  // closing the window cancels it. Errors go to the error message box (and close the map).
   void OpenFile(const QString& path);
   // A file is being read on the worker thread.
   bool Opening() const { return m_opening != nullptr; }
@@ -98,7 +98,8 @@ class TViewerMainForm : public QMainWindow {
   void SetCustomFormStateAsDictionary(const TDictionary& values);
 
  signals:
-  // The open document changed (opened, closed or replaced): the panels and the search bar follow.
+  // The open document changed (opened, closed or replaced). The panels and the search bar follow
+  // the map widget's own signals; this one is for the window's observers.
   void documentChanged();
 
  protected:

@@ -87,32 +87,32 @@ bool IsRelation(const TMindMapElement* e) {
 
 bool TKeyboardNavigator::GoTo(TMindMapElement* element) {
   if (!element) return false;
-  m_map.RunInUpdate([&] {
-    m_map.Select(element);
-    if (element->ElementKind() == TElementKind::Topic) m_map.RevealTopic(static_cast<TMindMapNode*>(element));
+  m_map->RunInUpdate([&] {
+    m_map->Select(element);
+    if (element->ElementKind() == TElementKind::Topic) m_map->RevealTopic(static_cast<TMindMapNode*>(element));
   });
   if (m_ensureVisible) m_ensureVisible(element);
   return true;
 }
 
 bool TKeyboardNavigator::GoToParent() {
-  TMindMapElement* focused = m_map.FocusedElement();
-  if (TMindMapNode* topic = m_map.FocusedTopic()) return GoTo(topic->Parent());
+  TMindMapElement* focused = m_map->FocusedElement();
+  if (TMindMapNode* topic = m_map->FocusedTopic()) return GoTo(topic->Parent());
   if (IsAttached(focused)) return GoTo(static_cast<TContainedElement*>(focused)->Owner());
   if (IsRelation(focused)) return GoTo(static_cast<TMindMapRelation*>(focused)->SourceNode());
   return false;
 }
 
 bool TKeyboardNavigator::GoToFirstChild() {
-  TMindMapElement* focused = m_map.FocusedElement();
-  if (TMindMapNode* topic = m_map.FocusedTopic()) return topic->HasChildren() && GoTo(topic->Children().front());
+  TMindMapElement* focused = m_map->FocusedElement();
+  if (TMindMapNode* topic = m_map->FocusedTopic()) return topic->HasChildren() && GoTo(topic->Children().front());
   if (IsRelation(focused)) return GoTo(static_cast<TMindMapRelation*>(focused)->TargetNode());
   return false;
 }
 
 bool TKeyboardNavigator::Sibling(bool next) {
-  TMindMapElement* focused = m_map.FocusedElement();
-  if (TMindMapNode* topic = m_map.FocusedTopic()) return GoTo(SiblingAt(m_map, *topic, next ? 1 : -1));
+  TMindMapElement* focused = m_map->FocusedElement();
+  if (TMindMapNode* topic = m_map->FocusedTopic()) return GoTo(SiblingAt(*m_map, *topic, next ? 1 : -1));
   if (IsAttached(focused)) {
     auto* attached = static_cast<TContainedElement*>(focused);
     TContainedElement* other = next ? attached->NextSibling() : attached->PreviousSibling();
@@ -157,12 +157,12 @@ bool TKeyboardNavigator::BasicMove(TNavKey key) {
 }
 
 bool TKeyboardNavigator::Navigate(TNavKey key) {
-  TMindMapNode* topic = m_map.FocusedTopic();
+  TMindMapNode* topic = m_map->FocusedTopic();
   if (!topic) return BasicMove(key);
   if (topic->Collapsed() && !topic->Parent()) {
-    m_map.RunInUpdate([&] {
-      m_map.Select(topic);
-      m_map.Expand();
+    m_map->RunInUpdate([&] {
+      m_map->Select(topic);
+      m_map->Expand();
     });
     return true;
   }
@@ -270,11 +270,11 @@ bool TKeyboardNavigator::NestedListRule(TMindMapNode& topic, TNavKey key, int mo
 
   if (mode == lmMatrix && (key == TKey::Up || key == TKey::Down)) {
     const bool up = key == TKey::Up;
-    if (up ? !IsFirstSibling(m_map, topic) : !IsLastSibling(m_map, topic)) return up ? GoToPrevious() : GoToNext();
+    if (up ? !IsFirstSibling(*m_map, topic) : !IsLastSibling(*m_map, topic)) return up ? GoToPrevious() : GoToNext();
     TMindMapNode* a = parent;
     if (up && a && a->LayoutMode() == lmMatrix) return GoToParent();
     for (; a && a->Parent(); a = a->Parent())
-      if (up ? !IsFirstSibling(m_map, *a) : !IsLastSibling(m_map, *a)) return GoTo(SiblingAt(m_map, *a, up ? -1 : 1));
+      if (up ? !IsFirstSibling(*m_map, *a) : !IsLastSibling(*m_map, *a)) return GoTo(SiblingAt(*m_map, *a, up ? -1 : 1));
     return GoToParent();
   }
 
@@ -284,8 +284,8 @@ bool TKeyboardNavigator::NestedListRule(TMindMapNode& topic, TNavKey key, int mo
     case TKey::Right:
       return GoToFirstChild();
     case TKey::Up: {
-      if (IsFirstSibling(m_map, topic)) return GoToParent();
-      TMindMapNode* p = SiblingAt(m_map, topic, -1);
+      if (IsFirstSibling(*m_map, topic)) return GoToParent();
+      TMindMapNode* p = SiblingAt(*m_map, topic, -1);
       while (!p->Collapsed() && p->HasChildren() && p->LayoutMode() == lmParent) p = p->Children().back();
       return GoTo(p);
     }
@@ -295,7 +295,7 @@ bool TKeyboardNavigator::NestedListRule(TMindMapNode& topic, TNavKey key, int mo
         if ((mode == lmTopDown && a->Parent() == root) || (mode != lmTopDown && a == root) ||
             a->LayoutMode() != lmParent)
           return GoTo(a);
-        if (!IsLastSibling(m_map, *a)) return GoTo(SiblingAt(m_map, *a, 1));
+        if (!IsLastSibling(*m_map, *a)) return GoTo(SiblingAt(*m_map, *a, 1));
       }
       return false;
     }
@@ -329,7 +329,7 @@ bool TKeyboardNavigator::GeometricRule(const TMindMapNode& topic, TNavKey key) {
     double cosine;
   };
   std::vector<TCandidate> candidates;
-  for (const auto& t : m_map.Topics()) {
+  for (const auto& t : m_map->Topics()) {
     if (t.get() == &topic || !t->Visible()) continue;
     const TFloatPoint p = t->GetPosition();
     const double dx = p.x - from.x;

@@ -18,7 +18,9 @@ class TKeyboardNavigator {
  public:
   // ensureVisible: asked to bring an element the navigator selected into view (animated).
   TKeyboardNavigator(TMindMap& map, std::function<void(TMindMapElement*)> ensureVisible)
-      : m_map(map), m_ensureVisible(std::move(ensureVisible)) {}
+      : m_map(&map), m_ensureVisible(std::move(ensureVisible)) {}
+  // The document to navigate from now on (the viewer adopted another one).
+  void SetMap(TMindMap& map) { m_map = &map; }
 
   // Answers whether the selection moved (or a collapsed central theme was expanded).
   bool Navigate(TNavKey key);
@@ -41,7 +43,7 @@ class TKeyboardNavigator {
   bool GeometricRule(const TMindMapNode& topic, TNavKey key);
   bool Sibling(bool next);
 
-  TMindMap& m_map;
+  TMindMap* m_map;
   std::function<void(TMindMapElement*)> m_ensureVisible;
 };
 

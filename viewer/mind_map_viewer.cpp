@@ -97,6 +97,7 @@ std::unique_ptr<TMindMap> TMindMapViewer::AdoptDocument(std::unique_ptr<TMindMap
   }
   std::swap(m_document, document);
   m_document->AttachEditor(this);
+  m_navigator.SetMap(*m_document);
   return document;
 }
 

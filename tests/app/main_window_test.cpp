@@ -178,6 +178,15 @@ TEST_F(MainWindowTest, OpeningRunsOffTheWindowThreadAndTheNewestFileWins) {
   WaitOpened();
   EXPECT_EQ(window->OpenPath(), freemind);
   EXPECT_TRUE(window->OpeningText().isEmpty());
+  // The adopted document is the one the keys navigate.
+  TMindMap& map = window->Viewer().Viewer().Document();
+  TMindMapNode* root = map.CentralThemes().front();
+  ASSERT_TRUE(root->HasChildren());
+  map.Select(root);
+  window->Viewer().setFocus();
+  QTest::keyClick(&window->Viewer(), Qt::Key_Right);
+  ASSERT_NE(map.FocusedElement(), nullptr);
+  EXPECT_NE(map.FocusedElement(), root);
   // A result that arrives after it was cancelled is dropped.
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
   EXPECT_EQ(window->OpenPath(), freemind);
