@@ -165,6 +165,12 @@ TViewerMainForm::TViewerMainForm(ISettingsStore& settings, QWidget* parent)
 }
 
 TViewerMainForm::~TViewerMainForm() {
+  // Closing the window moves the focus and makes the map report; nothing may reach this
+  // half-destroyed window any more.
+  disconnect(m_viewer, nullptr, this, nullptr);
+  if (TQtViewerShell* shell = m_viewer->QtShell()) disconnect(shell, nullptr, this, nullptr);
+  m_viewer->removeEventFilter(this);
+  m_viewer->Viewer().OnAutoFocusChange = nullptr;
   // Openings still running are told to stop; their results are dropped.
   CancelOpening();
   for (QThread* worker : m_workers) {
