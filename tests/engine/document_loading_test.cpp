@@ -140,7 +140,7 @@ TEST_F(DocumentLoading, BadFilesAnswerWithTheirMessage) {
   };
   const TCase cases[] = {
       {"not_a_map.mvnx", "<?xml version=\"1.0\"?><html><body/></html>", "The file is not a mind map."},
-      {"damaged.mvnx", std::string("PK\x03\x04 this archive ends here", 30), nullptr},
+      {"damaged.mvnx", "PK\x03\x04 this archive ends here", nullptr},
       {"truncated.mvnx", "<?xml version=\"1.0\"?><mapvane-mindmaps><mindmap><topic", nullptr},
       {"unknown.xml", "<?xml version=\"1.0\"?><mapvane-mindmaps/>", "Cannot open unsupported file type"},
   };
