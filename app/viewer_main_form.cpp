@@ -62,14 +62,19 @@ constexpr const char* kFormName = "TViewerMainForm";
 constexpr const char* kVideoChannel = "https://www.youtube.com/results?search_query=Mapvane+Viewer";
 
 // A page of the product's web site by its key in the URL map ("home", "buy", ...).
-// The downloaded map may name anything: only a web page with a host is taken.
+// An http(s) address with a host: the only kind the window opens by itself.
+bool IsWebPage(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
+         !url.host().isEmpty();
+}
+
+// The downloaded map may name anything: only a web page is taken.
 QString ProductPage(std::string_view key) {
   for (const TUrlMapItem& item : UrlRedirector().Items()) {
     if (item.key != key) continue;
     const QUrl url(QString::fromStdString(item.url), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !url.host().isEmpty())
-      return url.toString();
+    if (IsWebPage(url)) return url.toString();
   }
   return QString::fromUtf8(kProductSiteAddress.data(), static_cast<qsizetype>(kProductSiteAddress.size()));
 }
@@ -824,10 +829,7 @@ void TViewerMainForm::ShowError(const QString& message) {
 
 void TViewerMainForm::OpenWebPage(const QString& address) {
   // Only web pages: the addresses may come from the downloaded URL map.
-  const QUrl url(address, QUrl::StrictMode);
-  const QString scheme = url.scheme().toLower();
-  if (url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !url.host().isEmpty())
-    QDesktopServices::openUrl(url);
+  if (const QUrl url(address, QUrl::StrictMode); IsWebPage(url)) QDesktopServices::openUrl(url);
 }
 
 void TViewerMainForm::ShowAbout() {
