@@ -24,11 +24,7 @@ QString NoDocument() {
 }  // namespace
 
 QImage MapClipboardImage(TMindMap& map, bool branchOnly, TPictureGeometry* geometry) {
-  map.UpdateLayout();
-  const TMindMapPaintSelection selection =
-      branchOnly ? TMindMapPaintSelection::SelectedBranches(map) : TMindMapPaintSelection::WholeMap(map);
-  const IImageSurface bitmap = RenderSelectionToBitmap(map, selection, TPictureOptions{}, geometry);
-  return ImageFromSurface(bitmap.get());
+  return ImageFromSurface(RenderToBitmap(map, branchOnly, TPictureLimits{}, geometry).get());
 }
 
 QString MapClipboardText(TMindMap& map, bool branchOnly) {

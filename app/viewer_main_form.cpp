@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -318,10 +319,26 @@ void TViewerMainForm::CreateActions() {
       if (const QString error = copy(*m_viewer); !error.isEmpty()) ShowError(error);
     });
   };
-  copyCommand("CopyAsImageAction", "action_copy_as_image", "Copy as Image", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
-              [](TMapWidget& w) { return CopyAsImage(w, false); });
-  copyCommand("CopyBranchImageAction", "action_copy_branch_as_image", "Copy Branch as Image", {},
-              [](TMapWidget& w) { return CopyAsImage(w, true); });
+  // A picture too large for the clipboard is copied smaller; the user hears by how much.
+  const auto copyImage = [this](const char* name, const char* key, const char* text, QKeySequence shortcut,
+                                bool branchOnly) {
+    QAction* action = MakeAction(name, key, text);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, action, branchOnly] {
+      TPictureGeometry geometry;
+      if (const QString error = CopyAsImage(*m_viewer, branchOnly, &geometry); !error.isEmpty())
+        ShowError(error);
+      else if (geometry.Reduced)
+        ShowNotification(action->text().remove(QLatin1Char('&')),
+                         Tr("notification_picture_reduced",
+                            "The map was too large for one picture and was copied at %1 % of its size.")
+                             .arg(std::max(1L, std::lround(geometry.Scale * 100))),
+                         TNotificationKind::Information);
+    });
+  };
+  copyImage("CopyAsImageAction", "action_copy_as_image", "Copy as Image", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
+            false);
+  copyImage("CopyBranchImageAction", "action_copy_branch_as_image", "Copy Branch as Image", {}, true);
   copyCommand("CopyAsOutlineAction", "editor_menu_copy_outline", "Copy as Outline",
               QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C), &CopyAsOutline);
   copyCommand("CopyBranchOutlineAction", "action_copy_branch_as_outline", "Copy Branch as Outline", {},

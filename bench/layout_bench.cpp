@@ -25,8 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "layout/group_borders.h"
 #include "layout/layout_services.h"
 #include "layout/map_layouter.h"
+#include "layout/relation_paths.h"
 #include "model/mind_map.h"
 #include "ready_document.h"
 #include "floors.h"
@@ -162,19 +164,18 @@ void UseModes(mv::TMindMap& map, int mode) {
 // relation paths, cross links and group borders costs. Each part's thread CPU time is added up
 // in `parts` (preparing the paths, the pass, cross links and group borders).
 void LayoutStep(mv::TMindMap& map, std::array<double, 3>& parts) {
-  mv::TLayoutHooks& hooks = mv::LayoutHooks();
   double t = ThreadCpuSeconds();
   auto lap = [&](double& part) {
     const double now = ThreadCpuSeconds();
     part += now - t;
     t = now;
   };
-  if (hooks.preparePaths) hooks.preparePaths(map);
+  mv::PrepareRelationPaths(map);
   lap(parts[0]);
   mv::LayoutMap(map);
   lap(parts[1]);
-  if (hooks.buildCrossLinkPaths) hooks.buildCrossLinkPaths(map);
-  if (hooks.updateGroupBorders) hooks.updateGroupBorders(map);
+  mv::BuildCrossLinkPaths(map);
+  mv::UpdateGroupBorders(map);
   lap(parts[2]);
 }
 

@@ -3,6 +3,7 @@
 #include "formats/importers/import_registration.h"
 #include "formats/native/filer_factory.h"
 #include "layout/layout_services.h"
+#include "model/map_services.h"
 #include "render/images/image_store.h"
 #include "search/map_search.h"
 #include "styling/manager/style_manager.h"
@@ -12,9 +13,10 @@
 
 namespace mv {
 
-void InitializeEngine() {
+void InitializeEngine(const TEngineOptions& options) {
   // A function-local static runs its initialiser exactly once, also under concurrent first calls.
-  static const bool initialized = [] {
+  static const bool initialized = [&options] {
+    MapServices().reportError = options.reportError;
     RegisterBuiltInStyles(StyleSheetCatalogue());
     RegisterStyleSheetService(StyleSheetCatalogue());
     RegisterNativeFilers();

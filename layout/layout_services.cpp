@@ -62,14 +62,13 @@ void UpdateDocumentLayout(TMindMap& map) {
     if (NormalizeLayoutModes(map)) RecalculateAll(map);
     map.SetLayoutModesChanged(false);
   }
-  TLayoutHooks& hooks = LayoutHooks();
-  if (hooks.preparePaths) hooks.preparePaths(map);
+  PrepareRelationPaths(map);
   if (map.LayoutSuspension() > 0)
     RefreshFreeFormPaths(map);
   else
     LayoutMap(map);
-  if (hooks.buildCrossLinkPaths) hooks.buildCrossLinkPaths(map);
-  if (hooks.updateGroupBorders) hooks.updateGroupBorders(map);
+  BuildCrossLinkPaths(map);
+  UpdateGroupBorders(map);
   map.SetLayoutNeeded(false);
   dropChangedTopics();
   map.Changed(mcfElements);
@@ -78,8 +77,6 @@ void UpdateDocumentLayout(TMindMap& map) {
 void RegisterLayoutServices() {
   MapServices().updateLayout = UpdateDocumentLayout;
   MapServices().stackCentralThemes = StackCentralThemes;
-  RegisterRelationPaths();
-  LayoutHooks().updateGroupBorders = UpdateGroupBorders;
 }
 
 }  // namespace mv

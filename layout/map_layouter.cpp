@@ -40,11 +40,6 @@ TConnectionStyle MapConnectionStyle(const TMindMap& map) {
 
 }  // namespace
 
-TLayoutHooks& LayoutHooks() {
-  static TLayoutHooks hooks;
-  return hooks;
-}
-
 // ---------------------------------------------------------------- TSubLayouter
 
 TSubLayouter::TSubLayouter(TNestedNodeLayouter& owner, TMindMapNode& root)
@@ -57,8 +52,11 @@ TSubLayouter::TSubLayouter(TNestedNodeLayouter& owner, TMindMapNode& root)
 
 // ---------------------------------------------------------------- TNestedNodeLayouter
 
-TNestedNodeLayouter::TNestedNodeLayouter(TMindMap& map)
-    : m_map(map), m_connectionStyle(MapConnectionStyle(map)), m_baseline(m_connectionStyle == cnsBaseline) {}
+TNestedNodeLayouter::TNestedNodeLayouter(TMindMap& map, TFreeFormConnector connect)
+    : m_map(map),
+      m_connectionStyle(MapConnectionStyle(map)),
+      m_baseline(m_connectionStyle == cnsBaseline),
+      m_connect(std::move(connect)) {}
 
 TNestedNodeLayouter::~TNestedNodeLayouter() = default;
 
@@ -209,22 +207,19 @@ void TNestedFreeFormLayouter::Finish(TMindMapNode& topic) {
     const bool left = loc.x < topic.Parent()->GetPosition().x;
     s.Anchor = {loc.x + (left ? -1 : 1) * topic.Size().x / 2, loc.y + topic.Size().y / 2 + lineWidth / 2};
   }
-  const auto style = static_cast<std::size_t>(Owner().ConnectionStyle());
-  if (style < LayoutHooks().connectionBuilders.size())
-    if (IConnectionBuilder* builder = LayoutHooks().connectionBuilders[style].get())
-      builder->ConnectFreeForm(Owner(), topic);
+  if (Owner().Connector()) Owner().Connector()(Owner(), topic);
 }
 
 // ---------------------------------------------------------------- passes
 
-void LayoutMap(TMindMap& map) {
+void LayoutMap(TMindMap& map, const TFreeFormConnector& connect) {
   if (map.CentralThemes().empty()) return;
   // Sizes and growth directions start afresh in every layouter's Measure (StartTopic), for the
   // topics that the pass reaches: a topic below a collapsed or hidden one is neither measured nor
   // shown, and is reset by the pass that shows it again. One walk over 100,000 topics instead of
   // two costs a third less.
   TUpdateScope<TMindMap> update(map);
-  TNestedNodeLayouter layouter(map);
+  TNestedNodeLayouter layouter(map, connect);
   // Central themes never move: their stored locations are the frame of the whole layout.
   const std::vector<TMindMapNode*> themes = map.CentralThemes();
   for (TMindMapNode* theme : themes) {
@@ -235,8 +230,8 @@ void LayoutMap(TMindMap& map) {
   }
 }
 
-void RefreshFreeFormPaths(TMindMap& map) {
-  TNestedNodeLayouter layouter(map);
+void RefreshFreeFormPaths(TMindMap& map, const TFreeFormConnector& connect) {
+  TNestedNodeLayouter layouter(map, connect);
   for (const auto& topic : map.Topics()) {
     const TLayoutMode mode = topic->LayoutMode();
     if (mode == lmFree || (mode == lmParent && topic->IsCentralTheme())) layouter.GetLayouter(*topic).Finish(*topic);

@@ -59,34 +59,19 @@ class TSubLayouter {
   std::uint8_t m_childFlags = 0;
 };
 
-// Builds the parent-relation paths of a free-form subtree for one connection style; called by
-// the free-form layouter when it finishes a root.
-class IConnectionBuilder {
- public:
-  virtual ~IConnectionBuilder() = default;
-  virtual void ConnectFreeForm(TNestedNodeLayouter& layouter, TMindMapNode& root) = 0;
-};
-
-// The parts of a layout that the relation paths and group borders fill in. A part left empty is
-// skipped: until paths exist, topics simply have none.
-struct TLayoutHooks {
-  // Before the layout: every parent relation and cross link made ready for path building.
-  std::function<void(TMindMap&)> preparePaths;
-  // After the layout: the cross-link paths.
-  std::function<void(TMindMap&)> buildCrossLinkPaths;
-  // After the layout: the group borders.
-  std::function<void(TMindMap&)> updateGroupBorders;
-  // The free-form connection builders by connection style (centered, baseline, left-right).
-  std::array<std::unique_ptr<IConnectionBuilder>, 3> connectionBuilders;
-};
-
-TLayoutHooks& LayoutHooks();
+// Builds the parent-relation paths of a free-form subtree by the pass's connection style; called
+// by the free-form layouter when it finishes a root.
+using TFreeFormConnector = std::function<void(TNestedNodeLayouter& layouter, TMindMapNode& root)>;
+// The connector of the map's connection style (centered, baseline, left-right), in relation_paths.
+void ConnectFreeForm(TNestedNodeLayouter& layouter, TMindMapNode& root);
 
 // Drives one pass over a document: the sub-layouters it creates, one per topic that roots a
 // layout, live as long as it does.
 class TNestedNodeLayouter {
  public:
-  explicit TNestedNodeLayouter(TMindMap& map);
+  // connect builds the paths of each free-form root's subtree (the map's connection style's
+  // builder unless a caller asks for another).
+  explicit TNestedNodeLayouter(TMindMap& map, TFreeFormConnector connect = ConnectFreeForm);
   ~TNestedNodeLayouter();
   TNestedNodeLayouter(const TNestedNodeLayouter&) = delete;
   TNestedNodeLayouter& operator=(const TNestedNodeLayouter&) = delete;
@@ -95,6 +80,7 @@ class TNestedNodeLayouter {
   // The map's connection style is "baseline".
   bool Baseline() const { return m_baseline; }
   TConnectionStyle ConnectionStyle() const { return m_connectionStyle; }
+  const TFreeFormConnector& Connector() const { return m_connect; }
   // The pass's layouter for the topic, made on first use by the topic's own mode.
   TSubLayouter& GetLayouter(TMindMapNode& topic);
 
@@ -125,6 +111,7 @@ class TNestedNodeLayouter {
   TMindMap& m_map;
   TConnectionStyle m_connectionStyle;
   bool m_baseline;
+  TFreeFormConnector m_connect;
   int m_nesting = 0;
   std::vector<TLayoutMode> m_handingModes;
   std::unordered_map<const TMindMapNode*, std::unique_ptr<TSubLayouter>> m_layouters;
@@ -147,9 +134,9 @@ class TNestedFreeFormLayouter final : public TSubLayouter {
 };
 
 // A full pass: each central theme measured and placed where it is, sizes starting afresh.
-void LayoutMap(TMindMap& map);
+void LayoutMap(TMindMap& map, const TFreeFormConnector& connect = ConnectFreeForm);
 // The pass while layout is suspended: anchors and paths of the free-form roots; nothing moves.
-void RefreshFreeFormPaths(TMindMap& map);
+void RefreshFreeFormPaths(TMindMap& map, const TFreeFormConnector& connect = ConnectFreeForm);
 // Keeps the modes of the tree consistent: a child never repeats its parent's mode, nothing nests
 // inside radial or matrix layouts, and radial only directly under a free-form parent.
 // Answers whether any mode was changed.

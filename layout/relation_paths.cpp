@@ -512,13 +512,18 @@ void BuildCrossLinkPaths(TMindMap& map) {
   }
 }
 
-void RegisterRelationPaths() {
-  TLayoutHooks& hooks = LayoutHooks();
-  hooks.preparePaths = PrepareRelationPaths;
-  hooks.buildCrossLinkPaths = BuildCrossLinkPaths;
-  hooks.connectionBuilders[cnsCentered] = std::make_unique<TCenteredConnectionBuilder>();
-  hooks.connectionBuilders[cnsBaseline] = std::make_unique<TBaselineConnectionBuilder>();
-  hooks.connectionBuilders[cnsLeftRight] = std::make_unique<TLeftRightConnectionBuilder>();
+void ConnectFreeForm(TNestedNodeLayouter& layouter, TMindMapNode& root) {
+  switch (layouter.ConnectionStyle()) {
+    case cnsCentered:
+      ConnectCentered(layouter, root, false);
+      break;
+    case cnsBaseline:
+      ConnectBaseline(layouter, root);
+      break;
+    case cnsLeftRight:
+      ConnectLeftRight(layouter, root);
+      break;
+  }
 }
 
 }  // namespace mv

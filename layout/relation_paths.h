@@ -1,7 +1,7 @@
 #pragma once
 // The paths of relation lines that the layout builds outside the nested layouts: line width and
-// taper before each layout, the free-form connection builders (one per connection style) and the
-// cross links after each layout.
+// taper before each layout, the free-form connection builders (one per connection style, chosen by
+// ConnectFreeForm) and the cross links after each layout.
 #include "layout/map_layouter.h"
 #include "model/relation_path.h"
 
@@ -32,29 +32,9 @@ void ConnectBaseline(TNestedNodeLayouter& layouter, TMindMapNode& root);
 // Left-right style: lines run from box edge to box edge.
 void ConnectLeftRight(TNestedNodeLayouter& layouter, TMindMapNode& root);
 
-class TCenteredConnectionBuilder final : public IConnectionBuilder {
- public:
-  void ConnectFreeForm(TNestedNodeLayouter& layouter, TMindMapNode& root) override {
-    ConnectCentered(layouter, root, false);
-  }
-};
-
-class TBaselineConnectionBuilder final : public IConnectionBuilder {
- public:
-  void ConnectFreeForm(TNestedNodeLayouter& layouter, TMindMapNode& root) override { ConnectBaseline(layouter, root); }
-};
-
-class TLeftRightConnectionBuilder final : public IConnectionBuilder {
- public:
-  void ConnectFreeForm(TNestedNodeLayouter& layouter, TMindMapNode& root) override { ConnectLeftRight(layouter, root); }
-};
-
 // After each layout: the paths of cross links and of relations drawn as hierarchy, whose ends are
 // both present.
 void BuildCrossLinkPaths(TMindMap& map);
 
-// Puts the path preparation, the three connection builders and the cross-link paths into the
-// layout hooks.
-void RegisterRelationPaths();
 
 }  // namespace mv

@@ -14,8 +14,6 @@ class TMindMapNode;
 struct TMindMapServices {
   // Reads a document text of the given format into the map (clears it first).
   std::function<void(TMindMap&, std::string_view text, int format)> readDocument;
-  // Arranges the branches with nested layout modes after a hierarchy change.
-  std::function<void(TMindMap&)> nestedLayoutPass;
   // The document's update step: measures the changed topics and, when a geometry changed, lays
   // the map out again (TMindMap::UpdateLayout).
   std::function<void(TMindMap&)> updateLayout;

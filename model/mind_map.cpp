@@ -602,7 +602,6 @@ void TMindMap::Changed(std::uint16_t flags) {
 void TMindMap::Deliver(std::uint16_t flags) {
   if (flags & mcfHierarchy) {
     for (auto* l : std::vector<TCustomHierarchyListener*>(m_hierarchyListeners)) l->HierarchyChanged();
-    if (MapServices().nestedLayoutPass) MapServices().nestedLayoutPass(*this);
   }
   if (m_editor) {
     if (flags & mcfScrollState) m_editor->ScrollStateChanged();

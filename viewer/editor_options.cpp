@@ -7,20 +7,8 @@
 
 #include "base/settings_store.h"
 #include "base/update_scope.h"
-#include "viewer/mind_map_viewer.h"
 
 namespace mv {
-
-namespace {
-
-std::vector<TMindMapViewer*>& Instances() {
-  static std::vector<TMindMapViewer*> instances;
-  return instances;
-}
-
-double g_editorScaleFactor = 1.0;
-
-}  // namespace
 
 void TEditorOptions::Set(bool& field, bool value) {
   if (field == value) return;
@@ -35,8 +23,7 @@ void TEditorOptions::EndUpdate() {
 
 void TEditorOptions::Notify() {
   m_pending = false;
-  // A viewer may go away while being told; walk a copy.
-  for (TMindMapViewer* viewer : std::vector<TMindMapViewer*>(Instances())) viewer->OptionsChanged();
+  m_observers.ForEach([](IEditorOptionsObserver& o) { o.OptionsChanged(); });
 }
 
 void TEditorOptions::Reset() {
@@ -53,16 +40,12 @@ TEditorOptions& EditorOptions() {
   return options;
 }
 
-double EditorScaleFactor() {
-  return g_editorScaleFactor;
-}
-
-void SetEditorScaleFactor(double f) {
+void TEditorOptions::SetScaleFactor(double f) {
   if (std::isnan(f)) return;
   f = std::clamp(f, kMinEditorScaleFactor, kMaxEditorScaleFactor);
-  if (f == g_editorScaleFactor) return;
-  g_editorScaleFactor = f;
-  for (TMindMapViewer* viewer : std::vector<TMindMapViewer*>(Instances())) viewer->EditorScaleChanged();
+  if (f == m_scaleFactor) return;
+  m_scaleFactor = f;
+  m_observers.ForEach([](IEditorOptionsObserver& o) { o.EditorScaleChanged(); });
 }
 
 void LoadEditorSettings(const ISettingsStore& store, std::string_view key) {
@@ -88,7 +71,7 @@ void LoadEditorSettings(const ISettingsStore& store, std::string_view key) {
 
 void SaveEditorSettings(ISettingsStore& store, std::string_view key) {
   char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, g_editorScaleFactor);
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, EditorScaleFactor());
   if (ec == std::errc()) store.WriteString(key, "EditorScaleFactor", std::string_view(buffer, end - buffer));
   const TEditorOptions& options = EditorOptions();
   store.WriteBool(key, "CtrlScrollWheelZoom", options.CtrlScrollWheelZoom());
@@ -96,16 +79,6 @@ void SaveEditorSettings(ISettingsStore& store, std::string_view key) {
   store.WriteBool(key, "TopicsHaveHideTool", options.TopicsHaveHideTool());
   store.WriteBool(key, "ShowHints", options.ShowHints());
   store.WriteBool(key, "ShowEditorHint", options.ShowEditorHint());
-}
-
-void TEditorInstances::Add(TMindMapViewer* viewer) {
-  Instances().push_back(viewer);
-}
-void TEditorInstances::Remove(TMindMapViewer* viewer) {
-  std::erase(Instances(), viewer);
-}
-const std::vector<TMindMapViewer*>& TEditorInstances::List() {
-  return Instances();
 }
 
 }  // namespace mv

@@ -1,20 +1,46 @@
 #pragma once
-// The process-wide options every viewer follows, the process-wide scale of all viewers, and the
-// list of live viewers that both notify. Everything here belongs to the user-interface thread.
+// The options every viewer follows and the scale of all viewers: one object of the user-interface
+// thread, which viewers join for as long as they live (TEditorOptions::TSubscription). They change
+// only when the user's settings change.
 #include <string_view>
-#include <vector>
+
+#include "base/observer_list.h"
 
 namespace mv {
 
 class ISettingsStore;
-class TMindMapViewer;
 
 inline constexpr double kMinEditorScaleFactor = 0.25;
 inline constexpr double kMaxEditorScaleFactor = 4.0;
 
-// Option values; changes made inside BeginUpdate/EndUpdate reach each live viewer once.
+// What a viewer hears of the options.
+class IEditorOptionsObserver {
+ public:
+  virtual ~IEditorOptionsObserver() = default;
+  virtual void OptionsChanged() = 0;
+  // The scale of all viewers changed: re-scale around the client centre.
+  virtual void EditorScaleChanged() = 0;
+};
+
+// Option values; changes made inside BeginUpdate/EndUpdate reach each observer once.
 class TEditorOptions {
  public:
+  // Joins the options for as long as it lives.
+  class TSubscription {
+   public:
+    TSubscription(TEditorOptions& options, IEditorOptionsObserver& observer)
+        : m_options(options), m_observer(observer) {
+      m_options.m_observers.Add(&m_observer);
+    }
+    ~TSubscription() { m_options.m_observers.Remove(&m_observer); }
+    TSubscription(const TSubscription&) = delete;
+    TSubscription& operator=(const TSubscription&) = delete;
+
+   private:
+    TEditorOptions& m_options;
+    IEditorOptionsObserver& m_observer;
+  };
+
   bool CtrlScrollWheelZoom() const { return m_ctrlScrollWheelZoom; }
   bool RevertScrollWheelZoom() const { return m_revertScrollWheelZoom; }
   bool ShowEditorHint() const { return m_showEditorHint; }
@@ -25,6 +51,14 @@ class TEditorOptions {
   void SetShowEditorHint(bool value) { Set(m_showEditorHint, value); }
   void SetShowHints(bool value) { Set(m_showHints, value); }
   void SetTopicsHaveHideTool(bool value) { Set(m_topicsHaveHideTool, value); }
+
+  // The scale of all viewers, 1.0 at start, always within [0.25, 4.0].
+  double ScaleFactor() const { return m_scaleFactor; }
+  // Clamps f to [0.25, 4.0]; when the result differs from the current value, stores it and tells
+  // every observer at once. NaN is ignored.
+  void SetScaleFactor(double f);
+  // The viewers that follow the options.
+  std::size_t ObserverCount() const { return m_observers.Count(); }
 
   void BeginUpdate() { ++m_updateDepth; }
   void EndUpdate();
@@ -40,17 +74,20 @@ class TEditorOptions {
   bool m_showEditorHint = true;
   bool m_showHints = true;
   bool m_topicsHaveHideTool = false;
+  double m_scaleFactor = 1.0;
   int m_updateDepth = 0;
   bool m_pending = false;
+  TObserverList<IEditorOptionsObserver> m_observers;
 };
 
+// The options of the program's viewers (made on first use; user-interface thread only).
 TEditorOptions& EditorOptions();
-
-// The scale of all viewers, 1.0 at start, always within [0.25, 4.0].
-double EditorScaleFactor();
-// Clamps f to [0.25, 4.0]; when the result differs from the current value, stores it and has
-// every live viewer re-scale around its client centre. NaN is ignored.
-void SetEditorScaleFactor(double f);
+inline double EditorScaleFactor() {
+  return EditorOptions().ScaleFactor();
+}
+inline void SetEditorScaleFactor(double f) {
+  EditorOptions().SetScaleFactor(f);
+}
 
 // Reads "EditorScaleFactor" (a number with "." as separator, clamped), "CtrlScrollWheelZoom",
 // "RevertScrollWheelZoom", "TopicsHaveHideTool", "ShowHints" and "ShowEditorHint" (default: as
@@ -58,13 +95,5 @@ void SetEditorScaleFactor(double f);
 // options change inside one bracket, so viewers are notified once.
 void LoadEditorSettings(const ISettingsStore& store, std::string_view key);
 void SaveEditorSettings(ISettingsStore& store, std::string_view key);
-
-// The live viewers, in creation order. Viewers add and remove themselves.
-class TEditorInstances {
- public:
-  static void Add(TMindMapViewer* viewer);
-  static void Remove(TMindMapViewer* viewer);
-  static const std::vector<TMindMapViewer*>& List();
-};
 
 }  // namespace mv

@@ -51,11 +51,9 @@ TMindMapViewer::TMindMapViewer(IViewerShell& shell, const IViewerClock& clock, d
     InvalidateBuffer();
     if (OnAutoFocusChange) OnAutoFocusChange();
   };
-  TEditorInstances::Add(this);
 }
 
 TMindMapViewer::~TMindMapViewer() {
-  TEditorInstances::Remove(this);
   m_document->AttachEditor(nullptr);
 }
 
@@ -72,6 +70,8 @@ void TMindMapViewer::SetReadOnly(bool value) {
 }
 
 void TMindMapViewer::DocumentLoaded() {
+  // A document read elsewhere arrives laid out; one read into the viewer's own is laid out now.
+  m_document->UpdateLayout();
   CancelOperation();
   m_hotTopic = nullptr;
   m_hover = {};
@@ -139,13 +139,11 @@ void TMindMapViewer::ZoomOut() {
 
 void TMindMapViewer::ZoomToFit() {
   if (m_document->TopicCount() == 0) return;
-  m_document->UpdateLayout();
   FitMapRect(CachedBounds(false));
 }
 
 void TMindMapViewer::FitSelectedBranches() {
   if (m_document->Selection().empty()) return;
-  m_document->UpdateLayout();
   if (const std::optional<TFloatRect> bounds = SelectedBranchesBounds(*m_document)) FitMapRect(*bounds);
 }
 
@@ -171,20 +169,17 @@ void TMindMapViewer::CenterOnMapPoint(TFloatPoint mapPoint, bool animate) {
 }
 
 void TMindMapViewer::CenterMap() {
-  m_document->UpdateLayout();
   if (m_document->TopicCount() == 0) return;
   CenterOnMapPoint(Centre(CachedBounds(false)), false);
 }
 
 void TMindMapViewer::CenterElement(TMindMapElement* element, bool animate) {
   if (!element) return;
-  m_document->UpdateLayout();
   CenterOnMapPoint(Centre(ElementBounds(*element)), animate);
 }
 
 void TMindMapViewer::EnsureVisible(TMindMapElement* element, bool animate) {
   if (!element) return;
-  m_document->UpdateLayout();
   const TFloatRect v = VisibleMapRect();
   const TFloatRect n = ElementBounds(*element);
   auto axis = [](double vStart, double vSize, double nStart, double nSize) {
@@ -369,7 +364,12 @@ void TMindMapViewer::InvalidateMapArea(const TFloatRect& area) {
 
 void TMindMapViewer::ElementsChanged() {
   // The update step that runs while the buffer is painted reports its own work.
-  if (!m_refreshing) InvalidateBuffer();
+  if (m_refreshing) return;
+  // The layout follows each reported change at once, so that whatever reads the geometry next
+  // (hit tests, centring, fitting, the paint) finds it current. The update step itself reports
+  // its work here too; that call finds it running and returns.
+  m_document->UpdateLayout();
+  InvalidateBuffer();
 }
 
 void TMindMapViewer::EnsureSelectionVisible() {
@@ -453,7 +453,6 @@ void TMindMapViewer::MouseDown(const TMouseEvent& e) {
     UpdateHover(e.position);
     return;
   }
-  m_document->UpdateLayout();
   const TFloatPoint mapPoint = ClientToMap({static_cast<double>(e.position.x), static_cast<double>(e.position.y)});
   if (left) {
     if (const std::optional<TTopicTool> tool = ToolAt(e.position)) {
@@ -588,7 +587,6 @@ void TMindMapViewer::UpdateHover(TIntPoint position) {
   THoverInfo hover;
   const TMindMapNode* hot = nullptr;
   if (m_document->Loaded()) {
-    m_document->UpdateLayout();
     const TFloatPoint p = ClientToMap({static_cast<double>(position.x), static_cast<double>(position.y)});
     const std::optional<TTopicTool> tool = ToolAt(position);
     const TViewerHit hit = tool ? TViewerHit{} : m_hitIndex.HitTest(*m_document, p, m_readOnly, false);

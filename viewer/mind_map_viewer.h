@@ -20,6 +20,7 @@
 #include "render/painter/paint_index.h"
 #include "viewer/animators.h"
 #include "viewer/auto_focus.h"
+#include "viewer/editor_options.h"
 #include "viewer/keyboard_navigation.h"
 #include "viewer/scroll_window.h"
 #include "viewer/viewer_hints.h"
@@ -52,7 +53,7 @@ struct TViewState {
   friend bool operator==(const TViewState&, const TViewState&) = default;
 };
 
-class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor {
+class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor, public IEditorOptionsObserver {
  public:
   // The zoom below which lines are drawn the fast way.
   static constexpr double kFastLinesScale = 0.55;
@@ -200,9 +201,9 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   // the due time of the next one (NextTimerDue).
   std::function<void(std::optional<std::uint64_t> due)> OnTimerChange;
 
-  // --- process-wide changes (editor_options.h)
-  void OptionsChanged();
-  void EditorScaleChanged();
+  // --- the options of all viewers (editor_options.h)
+  void OptionsChanged() override;
+  void EditorScaleChanged() override;
 
   // --- IMindMapEditor
   void EndInPlaceOperation() override { CancelOperation(); }
@@ -313,6 +314,8 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   bool m_boundsValid = false;
   TFloatRect m_allBounds;
   TFloatRect m_shownBounds;
+  // Last: the viewer hears of option changes only while every other member lives.
+  TEditorOptions::TSubscription m_options{EditorOptions(), *this};
 };
 
 }  // namespace mv

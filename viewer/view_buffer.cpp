@@ -246,9 +246,8 @@ void TMindMapViewer::PaintEmpty(cairo_t* cr) {
   // 9 points at the screen's resolution: the buffer has dpiFactor pixels per 1/96 inch.
   pango_cairo_context_set_resolution(pango_layout_get_context(layout.get()), 96 * m_dpiFactor);
   pango_layout_context_changed(layout.get());
-  PangoFontDescription* font = pango_font_description_from_string("Segoe UI 9");
-  pango_layout_set_font_description(layout.get(), font);
-  pango_font_description_free(font);
+  const IPangoFontDescription font(pango_font_description_from_string("Segoe UI 9"));
+  pango_layout_set_font_description(layout.get(), font.get());
   pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
   pango_layout_set_width(layout.get(), std::max(1, ClientWidth()) * PANGO_SCALE);
   pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD);

@@ -19,7 +19,7 @@ void FinishImportedMap(TMindMap& map) {
   // (outliners write whole paragraphs into one outline) become balanced lines.
   TStyleManager& styles = StyleManager();
   for (const auto& topic : map.Topics()) AutoWordWrap(styles, *topic, /*force=*/false);
-  if (MapServices().nestedLayoutPass) MapServices().nestedLayoutPass(map);
+  // The nested layout modes are laid out by the document's update step, which follows the import.
   if (MapServices().stackCentralThemes) MapServices().stackCentralThemes(map);
   for (TMindMapNode* theme : map.CentralThemes()) theme->SetLayoutOptions(DefaultLayoutOptions(lmFree));
 }

@@ -35,7 +35,7 @@ void EndOfReading(TMindMap& map) {
   // Ends the loading state of anything a failed read left behind and computes visibility.
   map.EndTopicLoading();
   map.ApplyPendingWrapWidths();
-  if (MapServices().nestedLayoutPass) MapServices().nestedLayoutPass(map);
+  // The nested layout modes are laid out by the document's update step (UpdateLayout after reading).
   map.Changed(mcfAll);
 }
 

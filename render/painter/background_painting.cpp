@@ -2,6 +2,7 @@
 
 #include "base/exceptions.h"
 #include "model/mind_map.h"
+#include "render/draw/cairo_objects.h"
 #include "styling/patterns/pattern_manager.h"
 #include "styling/styles/mind_map_style.h"
 
@@ -47,7 +48,8 @@ void PaintBackground(cairo_t* cr, const TMindMapStyleBase& style, const TFloatRe
   const int height = cairo_image_surface_get_height(picture);
   // One source for the whole area, mapped by its matrix (user space to picture pixels): a
   // repeating source has no seams between the copies, whatever the offset or scale of cr.
-  cairo_pattern_t* source = cairo_pattern_create_for_surface(picture);
+  const ICairoPattern pattern = ICairoPattern::Adopt(cairo_pattern_create_for_surface(picture));
+  cairo_pattern_t* source = pattern.get();
   cairo_matrix_t matrix;
   if (const auto stretch = PatternStretchRect(width, height, area.width, area.height)) {
     const double drawnWidth = stretch->right - stretch->left;
@@ -68,7 +70,6 @@ void PaintBackground(cairo_t* cr, const TMindMapStyleBase& style, const TFloatRe
   cairo_rectangle(cr, area.left, area.top, area.width, area.height);
   cairo_fill(cr);
   cairo_restore(cr);
-  cairo_pattern_destroy(source);
 }
 
 void PaintMapBackground(cairo_t* cr, const TMindMap& map, const TFloatRect& area) {

@@ -10,6 +10,7 @@
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "model/node_group.h"
+#include "render/draw/cairo_objects.h"
 #include "styling/styles/mind_map_style.h"
 
 namespace mv {
@@ -50,17 +51,15 @@ TMindMapPainter::TMindMapPainter(cairo_t* cr, const cairo_matrix_t& matrix, cons
   cairo_transform(m_cr, &matrix);
   cairo_get_matrix(m_cr, &m_device);
   m_scale = std::hypot(matrix.xx, matrix.yx);
-  m_layout = pango_cairo_create_layout(m_cr);
-  pango_layout_set_alignment(m_layout, PANGO_ALIGN_CENTER);
-  pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_NONE);
-  pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD);
+  m_layout = IPangoLayout::Adopt(pango_cairo_create_layout(m_cr));
+  pango_layout_set_alignment(m_layout.get(), PANGO_ALIGN_CENTER);
+  pango_layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_wrap(m_layout.get(), PANGO_WRAP_WORD);
   m_background = Has(poWhiteBackground) ? clWhite : map.Style().EffectiveBackgroundColor();
   m_darkBackground = ColorLuminance(m_background) < kDarkLuminance;
 }
 
-TMindMapPainter::~TMindMapPainter() {
-  if (m_layout) g_object_unref(m_layout);
-}
+TMindMapPainter::~TMindMapPainter() = default;
 
 bool TMindMapPainter::IsDimmed(const TMindMapElement& element) const {
   return Interactive() && m_decorations->IsDimmed && m_decorations->IsDimmed(element);
@@ -201,16 +200,12 @@ void TMindMapPainter::PaintTopics() {
 bool PaintMap(cairo_surface_t* surface, const cairo_matrix_t& matrix, const TFloatRect& paintRect,
               TPaintOptions options, const TMindMapPaintSelection& selection, TMindMap& map,
               const TPaintDecorations* decorations) {
-  cairo_t* cr = cairo_create(surface);
   bool unknownGlyphs = false;
-  try {
-    TMindMapPainter painter(cr, matrix, paintRect, options, selection, map, decorations);
+  {
+    const ICairoContext cr = ICairoContext::Adopt(cairo_create(surface));
+    TMindMapPainter painter(cr.get(), matrix, paintRect, options, selection, map, decorations);
     unknownGlyphs = painter.Paint();
-  } catch (...) {
-    cairo_destroy(cr);
-    throw;
   }
-  cairo_destroy(cr);
   cairo_surface_flush(surface);
   return unknownGlyphs;
 }

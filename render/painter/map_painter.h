@@ -168,7 +168,7 @@ class TMindMapPainter {
   void PaintGroupBorder(const TNodeGroup& group);
 
   cairo_t* m_cr;
-  PangoLayout* m_layout = nullptr;  // owned; one for the whole pass
+  IPangoLayout m_layout;  // one for the whole pass
   const TMindMapPaintSelection& m_selection;
   TMindMap& m_map;
   const TPaintDecorations* m_decorations;

@@ -125,13 +125,14 @@ IImageSurface RenderSelectionToBitmap(TMindMap& map, const TMindMapPaintSelectio
   return bitmap;
 }
 
-IImageSurface RenderToBitmap(TMindMap& map, bool selectedOnly, const TPictureLimits& limits) {
+IImageSurface RenderToBitmap(TMindMap& map, bool selectedOnly, const TPictureLimits& limits,
+                             TPictureGeometry* geometry) {
   map.UpdateLayout();
   const TMindMapPaintSelection selection =
       selectedOnly ? TMindMapPaintSelection::SelectedBranches(map) : TMindMapPaintSelection::WholeMap(map);
   TPictureOptions options;
   options.Limits = limits;
-  return RenderSelectionToBitmap(map, selection, options);
+  return RenderSelectionToBitmap(map, selection, options, geometry);
 }
 
 TPictureGeometry WriteMapPicture(TMindMap& map, const TMindMapPaintSelection& selection, TPictureFormat format,

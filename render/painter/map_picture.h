@@ -67,7 +67,10 @@ TPictureGeometry PictureGeometry(const TMindMapPaintSelection& selection, double
 // does not enter) unless the limits bring it down, as a 24-bit bitmap filled with the background
 // as the viewer shows it and painted without options. A failure while painting frees the bitmap
 // and passes the error on.
-IImageSurface RenderToBitmap(TMindMap& map, bool selectedOnly, const TPictureLimits& limits = {});
+// The geometry used is stored in geometry when given (Reduced: drawn smaller than one pixel per
+// unit to fit the limits).
+IImageSurface RenderToBitmap(TMindMap& map, bool selectedOnly, const TPictureLimits& limits = {},
+                             TPictureGeometry* geometry = nullptr);
 
 // The bitmap of a selection: 24-bit with the background, or 32-bit clear without it (Transparent).
 // The geometry used is stored in geometry when given.

@@ -548,7 +548,7 @@ void TMindMapPainter::PaintTopicDecorations(const TMindMapNode& topic) {
   }
   if (topic.HasDate()) {
     const TPangoMindNodeStyleData& label = StyleManager().LabelData();
-    DrawDateIndicator(m_cr, m_layout, DateRect(topic), label.FontDescription(), label.FontSize(), m_scale,
+    DrawDateIndicator(m_cr, m_layout.get(), DateRect(topic), label.FontDescription(), label.FontSize(), m_scale,
                       s.DateText, Dimmed(RealOr(topic.EffectiveTextColor(), m_darkBackground), dimmed), dimmed,
                       fast);
   }
@@ -630,7 +630,7 @@ void TMindMapPainter::PaintTextLines(std::string_view text, const TFloatRect& re
     return;
   }
 
-  PangoLayout* layout = m_layout;
+  PangoLayout* layout = m_layout.get();
   pango_layout_set_font_description(layout, font.FontDescription());
   pango_layout_set_alignment(layout, alignment == saLeft    ? PANGO_ALIGN_LEFT
                                      : alignment == saRight ? PANGO_ALIGN_RIGHT
@@ -696,7 +696,7 @@ void TMindMapPainter::PaintLineSlice(std::string_view line, const TFloatRect& re
   const auto continuation = [&](std::size_t i) { return i < line.size() && (line[i] & 0xC0) == 0x80; };
   while (first > 0 && continuation(first)) --first;
   while (last < line.size() && continuation(last)) ++last;
-  PangoLayout* layout = m_layout;
+  PangoLayout* layout = m_layout.get();
   pango_layout_set_text(layout, line.data() + first, static_cast<int>(last - first));
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
@@ -706,7 +706,7 @@ void TMindMapPainter::PaintLineSlice(std::string_view line, const TFloatRect& re
 }
 
 void TMindMapPainter::PaintLabel(std::string_view text, const TFloatRect& rect, TColor color) {
-  PangoLayout* layout = m_layout;
+  PangoLayout* layout = m_layout.get();
   pango_layout_set_attributes(layout, nullptr);
   pango_layout_set_font_description(layout, StyleManager().LabelData().FontDescription());
   pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);

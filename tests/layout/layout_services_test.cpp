@@ -80,33 +80,51 @@ TEST_F(UpdateStepTest, LayingOutAgainMeasuresNoText) {
   EXPECT_EQ(context.CachedCount(), cached);
 }
 
+// Asks for the update step again while the document reports the work of the running one.
+struct ReenteringEditor : IMindMapEditor {
+  TMindMap* map = nullptr;
+  bool done = false;
+  std::uint8_t flagsAfterNestedCall = 0;
+  void ElementsChanged() override {
+    if (done) return;
+    done = true;
+    TMindMapNode& root = *map->CentralThemes().front();
+    root.NotifyChange(nckLayout);
+    UpdateDocumentLayout(*map);  // ignored: the step that reports is still running
+    flagsAfterNestedCall = root.ChangeFlags();
+  }
+};
+
 TEST_F(UpdateStepTest, NestedCallsWhileALayoutRunsAreIgnored) {
-  Topic("Root");
-  int prepared = 0;
-  auto registered = std::exchange(LayoutHooks().preparePaths, [&](TMindMap& m) {
-    ++prepared;
-    UpdateDocumentLayout(m);  // ignored
-    m.CentralThemes().front()->NotifyChange(nckLayout);
-  });
+  TMindMapNode& root = Topic("Root");
+  ReenteringEditor editor;
+  editor.map = &map;
+  map.AttachEditor(&editor);
   Update();
-  LayoutHooks().preparePaths = std::move(registered);
-  EXPECT_EQ(prepared, 1);
+  ASSERT_TRUE(editor.done);
+  // The nested call measured nothing; the change waits for the next step, which takes it.
+  EXPECT_NE(editor.flagsAfterNestedCall, 0);
+  Update();
+  EXPECT_EQ(root.ChangeFlags(), 0);
+  map.AttachEditor(nullptr);
 }
 
 TEST_F(UpdateStepTest, NothingIsLaidOutWhenNoGeometryChanged) {
-  Topic("Root");
+  TMindMapNode& root = Topic("Root", nullptr, {0, 0});
+  TMindMapNode& child = Topic("Child", &root, {200, 0});
   Update();
-  int prepared = 0;
-  auto registered = std::exchange(LayoutHooks().preparePaths, [&](TMindMap&) { ++prepared; });
+  const auto laidOut = child.ParentRelation().Path().Points;
+  // A mark in the path that only a layout would overwrite.
+  const TFloatPoint mark{-12345, 678};
+  child.ParentRelation().Path().Points[1] = mark;
   Update();
   // The note indicator does not change the box.
-  map.CentralThemes().front()->NotifyChange(nckNoteIndicator);
+  root.NotifyChange(nckNoteIndicator);
   Update();
-  EXPECT_EQ(prepared, 0);
-  map.CentralThemes().front()->NotifyChange(nckLayout);
+  EXPECT_EQ(child.ParentRelation().Path().Points[1], mark);
+  root.NotifyChange(nckLayout);
   Update();
-  EXPECT_EQ(prepared, 1);
-  LayoutHooks().preparePaths = std::move(registered);
+  EXPECT_EQ(child.ParentRelation().Path().Points, laidOut);
 }
 
 TEST_F(UpdateStepTest, SuspendedLayoutOnlyRefreshesAnchors) {

@@ -1,7 +1,9 @@
 #include "layout/map_layouter.h"
+#include "layout/relation_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -221,33 +223,53 @@ TEST_F(LayouterTest, UnderlinedTopicsAnchorAtTheFarEndOfTheirBaseline) {
   EXPECT_EQ(root.LayoutState().Anchor, root.GetPosition());
 }
 
-// Records the roots whose free-form paths are built.
-struct RecordingBuilder : IConnectionBuilder {
-  std::vector<TMindMapNode*>* roots;
-  explicit RecordingBuilder(std::vector<TMindMapNode*>* r) : roots(r) {}
-  void ConnectFreeForm(TNestedNodeLayouter&, TMindMapNode& root) override { roots->push_back(&root); }
-};
-
-TEST_F(LayouterTest, FreeFormRootsHaveTheirPathsBuiltByTheMapsConnectionStyle) {
+TEST_F(LayouterTest, FreeFormRootsHaveTheirPathsBuiltByTheConnector) {
   std::vector<TMindMapNode*> roots;
-  auto registered =
-      std::exchange(LayoutHooks().connectionBuilders[cnsLeftRight], std::make_unique<RecordingBuilder>(&roots));
+  const TFreeFormConnector record = [&roots](TNestedNodeLayouter&, TMindMapNode& root) { roots.push_back(&root); };
   map.Style().SetConnectionStyle(cnsLeftRight);
   const FreeMap m = MakeFreeMap(*this);
   Update();
+  LayoutMap(map, record);
   EXPECT_EQ(roots, (std::vector<TMindMapNode*>{m.root}));
   // A free-form topic under a free-form parent is placed by the parent's layouter.
   m.a->SetLayoutOptions(DefaultLayoutOptions(lmFree));
   roots.clear();
-  LayoutMap(map);
+  LayoutMap(map, record);
   EXPECT_EQ(roots, (std::vector<TMindMapNode*>{m.root}));
   // The reduced pass finishes every free-form root, moving nothing.
   roots.clear();
   const TFloatPoint at = m.a->GetPosition();
-  RefreshFreeFormPaths(map);
+  RefreshFreeFormPaths(map, record);
   EXPECT_EQ(roots, (std::vector<TMindMapNode*>{m.root, m.a}));
   EXPECT_EQ(m.a->GetPosition(), at);
-  LayoutHooks().connectionBuilders[cnsLeftRight] = std::move(registered);
+}
+
+TEST_F(LayouterTest, TheMapsConnectionStyleChoosesTheBuilder) {
+  const FreeMap m = MakeFreeMap(*this);
+  TMindMapNode& child = *m.root->Children().front();
+  const struct {
+    TConnectionStyle style;
+    void (*build)(TNestedNodeLayouter&, TMindMapNode&);
+  } cases[] = {
+      {cnsCentered, [](TNestedNodeLayouter& l, TMindMapNode& r) { ConnectCentered(l, r, false); }},
+      {cnsBaseline, ConnectBaseline},
+      {cnsLeftRight, ConnectLeftRight},
+  };
+  std::vector<std::array<TFloatPoint, 4>> built;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.style));
+    map.Style().SetConnectionStyle(c.style);
+    Update();
+    LayoutMap(map, [&c](TNestedNodeLayouter& l, TMindMapNode& r) { c.build(l, r); });
+    const auto expected = child.ParentRelation().Path().Points;
+    LayoutMap(map);
+    EXPECT_EQ(child.ParentRelation().Path().Points, expected);
+    built.push_back(expected);
+  }
+  // The styles draw different lines, so the comparison above tells them apart.
+  EXPECT_NE(built[0], built[1]);
+  EXPECT_NE(built[1], built[2]);
+  EXPECT_NE(built[0], built[2]);
 }
 
 }  // namespace

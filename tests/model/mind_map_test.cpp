@@ -330,19 +330,14 @@ TEST_F(MapFixture, ListenersAndServicesHearOfChangesWithoutAViewer) {
   std::vector<std::string> calls;
   RecordingListener listener(&calls);
   map.AddHierarchyListener(&listener);
-  int layoutPasses = 0;
-  MapServices().nestedLayoutPass = [&](TMindMap&) { ++layoutPasses; };
   {
     TUpdateScope<TMindMap> update(map);
     map.CreateTopic(b);
     map.Select(a);
   }
   EXPECT_EQ(calls, (std::vector<std::string>{"hierarchy", "listener-selection"}));
-  EXPECT_EQ(layoutPasses, 1);
   a2->SetParent(b);  // outside a bracket: at once
   EXPECT_EQ(calls.back(), "hierarchy");
-  EXPECT_EQ(layoutPasses, 2);
-  MapServices().nestedLayoutPass = nullptr;
   map.RemoveHierarchyListener(&listener);
 }
 

@@ -66,13 +66,13 @@ TEST_F(ViewerDocuments, DocumentsWithFarAwayTopicsKeepTheOriginInRange) {
   EXPECT_NE(viewer->Buffer(), nullptr);
 }
 
-TEST_F(ViewerDocuments, ViewersJoinAndLeaveTheListOfLiveViewers) {
-  const auto count = TEditorInstances::List().size();
+TEST_F(ViewerDocuments, ViewersFollowTheOptionsForAsLongAsTheyLive) {
+  const auto count = EditorOptions().ObserverCount();
   {
     TMindMapViewer second(shell, clock);
-    EXPECT_EQ(TEditorInstances::List().size(), count + 1);
+    EXPECT_EQ(EditorOptions().ObserverCount(), count + 1);
   }
-  EXPECT_EQ(TEditorInstances::List().size(), count);
+  EXPECT_EQ(EditorOptions().ObserverCount(), count);
 }
 
 }  // namespace

@@ -21,22 +21,6 @@ TViewerProvider& Provider() {
   return provider;
 }
 
-// Prints what an import reports before it gives up, for as long as it lives.
-class TErrorReport {
- public:
-  explicit TErrorReport(std::string path) : m_path(std::move(path)) {
-    MapServices().reportError = [this](const std::exception& e) {
-      if (!dynamic_cast<const EAbort*>(&e)) std::cerr << "mapvane: " << m_path << ": " << e.what() << "\n";
-    };
-  }
-  ~TErrorReport() { MapServices().reportError = nullptr; }
-  TErrorReport(const TErrorReport&) = delete;
-  TErrorReport& operator=(const TErrorReport&) = delete;
-
- private:
-  std::string m_path;
-};
-
 }  // namespace
 
 namespace {
@@ -46,7 +30,6 @@ void Read(const std::filesystem::path& path, TViewerMindMapStorage& storage, TMi
     map.LoadFromText(ReadUtf8TextFile(path), path.string(), /*raiseErrors=*/true, ffNative);
     return;
   }
-  TErrorReport report(path.string());
   storage.Load();
   map.LoadFromText(storage.GetContent(), path.string(), /*raiseErrors=*/true, ffNative);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_setup.h"
 #include "tools/mapvane/commands.h"
 
 namespace {
@@ -41,8 +42,15 @@ int main(int argc, char** argv) {
     std::cout << "mapvane " << MV_VERSION << "\n";
     return 0;
   }
-  for (const auto& c : mv::cli::Commands())
-    if (c.name == first) return c.run(argc - 2, argv + 2);
+  for (const auto& c : mv::cli::Commands()) {
+    if (c.name != first) continue;
+    // Errors that opening shows without raising them (an import's own error before it gives up)
+    // are printed; the message after them names the file.
+    mv::TEngineOptions options;
+    options.reportError = [](const std::exception& e) { std::cerr << "mapvane: " << e.what() << "\n"; };
+    mv::InitializeEngine(options);
+    return c.run(argc - 2, argv + 2);
+  }
   std::cerr << "mapvane: unknown command '" << first << "' (see mapvane --help)\n";
   return 2;
 }

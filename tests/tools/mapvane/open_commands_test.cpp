@@ -81,7 +81,7 @@ TEST(OutlineCommand, ErrorsGoToStandardError) {
       {"outline " + Quoted(Write("letter.doc", "x")), 1, {"letter.doc: Cannot open unsupported file type"}},
       {"outline " + Quoted(broken),
        1,
-       {"broken_in.opml: Error Element start qpml does not match element end opml in line 2 col",
+       {"mapvane: Error Element start qpml does not match element end opml in line 2 col",
         "broken_in.opml: Unable to import file broken_in.opml"}},
       {"outline " + Quoted(noMap), 1, {"no_map.mvnx: Cannot open \"no_map.mvnx\": the archive is damaged"}},
       {"outline /no/such/file.mvnx", 1, {"/no/such/file.mvnx"}},
