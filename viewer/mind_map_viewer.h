@@ -92,10 +92,10 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   void DocumentLoaded();
   // Shows a document that its owner keeps, with the owner's search of it (may be null), in place of
   // the current one, which is let go first (ReleaseDocument). The owner keeps both alive until it
-  // calls ReleaseDocument (or the viewer goes). DocumentLoaded follows.
+  // calls ReleaseDocument, or else until the viewer is destroyed. DocumentLoaded follows.
   void ShowDocument(TMindMap& document, const TMapSearch* search);
   // Lets go of the shown document before its owner destroys it: the pointers into it (hot topic,
-  // painted selection, pressed tool, paint and hit indexes, keyboard navigator, auto focus) are
+  // painted selection, pressed tool, paint and hit indexes, keyboard navigator, search) are
   // dropped, the viewer stops listening to it and shows its own document until the next
   // ShowDocument. Nothing is painted from the old document afterwards.
   void ReleaseDocument();
