@@ -143,7 +143,7 @@ class TMapWidget::TShellRelay final : public IViewerShell {
   }
   void ShowError(std::string_view message) override { m_target.ShowError(message); }
   bool FileExists(std::string_view path) const override { return m_target.FileExists(path); }
-  bool HasDocumentStorage() const override { return m_widget.m_storage != nullptr; }
+  bool HasDocumentStorage() const override { return m_widget.m_document->Storage() != nullptr; }
   TPictureOpenMode PictureOpenMode() const override { return m_target.PictureOpenMode(); }
   std::string PictureProgram() const override { return m_target.PictureProgram(); }
   int DoubleClickTimeMs() const override { return m_target.DoubleClickTimeMs(); }
@@ -195,6 +195,8 @@ TMapWidget::TMapWidget(QWidget* parent, IViewerShell* shell) : QWidget(parent) {
   m_relay = std::make_unique<TShellRelay>(*this, *shell);
   m_ratio = devicePixelRatioF();
   m_viewer = std::make_unique<TMindMapViewer>(*m_relay, m_clock, m_ratio);
+  m_document = std::make_unique<TOpenDocument>();
+  m_viewer->ShowDocument(m_document->Map(), &m_document->Search());
 
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -243,9 +245,11 @@ TMapWidget::~TMapWidget() {
   m_viewer->OnSelectionChange = nullptr;
   m_viewer->OnTitleChange = nullptr;
   m_viewer->OnHoverChange = nullptr;
-  m_pictures.reset();
-  m_storage.reset();
+  // Whoever still holds pointers into the document lets go before it goes.
+  emit documentReplacing();
+  m_viewer->ReleaseDocument();
   m_viewer.reset();
+  m_document.reset();
 }
 
 IViewerShell& TMapWidget::Shell() const {
@@ -263,35 +267,35 @@ QString TMapWidget::DocumentTitle() const {
   return ToQString(m_viewer->Document().TitleOneLine());
 }
 
-void TMapWidget::CloseDocument() {
+void TMapWidget::ReplaceDocument(std::unique_ptr<TOpenDocument> next) {
   m_viewer->CancelOperation();
-  m_pictures.reset();
-  m_storage.reset();
+  emit documentReplacing();
+  m_viewer->ReleaseDocument();
+  // Nothing refers to the old document any more: it goes with everything it owns.
+  m_document = std::move(next);
+  m_viewer->ShowDocument(m_document->Map(), &m_document->Search());
+  emit documentReplaced();
+}
+
+void TMapWidget::CloseDocument() {
   m_path.clear();
-  m_viewer->Document().Clear();
-  m_viewer->Document().SetLoaded(false);
-  m_viewer->DocumentLoaded();
+  ReplaceDocument(std::make_unique<TOpenDocument>());
   emit titleChanged(QString());
   NotifyAccessibility();
 }
 
 bool TMapWidget::OpenFile(const QString& path) {
-  CloseDocument();
   return AdoptLoadedDocument(path, LoadMindMapFile(std::filesystem::path(QFile::encodeName(path).toStdString())));
 }
 
 bool TMapWidget::AdoptLoadedDocument(const QString& path, TLoadedDocument&& loaded) {
-  CloseDocument();
   if (!loaded.Loaded()) {
+    CloseDocument();
     emit openFailed(path, QString::fromStdString(loaded.Error()));
     return false;
   }
-  std::unique_ptr<TMapImageStoreBinding> binding = loaded.TakeBinding();
-  std::unique_ptr<TViewerMindMapStorage> storage = loaded.TakeStorage();
-  // The empty document the view showed goes now: no binding refers to it any more.
-  m_viewer->AdoptDocument(loaded.TakeMap()).reset();
-  m_pictures = std::move(binding);
-  m_storage = std::move(storage);
+  m_path.clear();
+  ReplaceDocument(std::make_unique<TOpenDocument>(std::move(loaded)));
   DocumentShown(path);
   return true;
 }

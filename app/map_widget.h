@@ -17,9 +17,8 @@ class QGestureEvent;
 namespace mv {
 
 class TLoadedDocument;
-class TMapImageStoreBinding;
+class TOpenDocument;
 class TQtViewerShell;
-class TViewerMindMapStorage;
 
 // The viewer's clock: milliseconds since the clock was made.
 class TElapsedClock final : public IViewerClock {
@@ -49,14 +48,19 @@ class TMapWidget : public QWidget {
   // relay): what the panels beside the map use to open addresses.
   IViewerShell& Shell() const;
 
+  // The open document with all that belongs to it (map, storage, pictures, search). There is
+  // always one: an empty one while no file is shown. Whoever keeps a pointer into it lets go of it
+  // on documentReplacing and takes the next one on documentReplaced.
+  TOpenDocument& Document() const { return *m_document; }
+
   // Opens a document file through the engine's storage (pictures included) and shows it
   // read-only. On failure the view is empty, openFailed is emitted and false answered.
   bool OpenFile(const QString& path);
-  // Shows a document that was opened elsewhere (LoadMindMapFile on a worker thread) and takes its
-  // storage and picture binding. A result that failed leaves the view empty, emits openFailed with
-  // its message and answers false.
+  // Shows a document that was opened elsewhere (LoadMindMapFile on a worker thread) in place of
+  // the current one (see ReplaceDocument). A result that failed leaves the view empty, emits
+  // openFailed with its message and answers false.
   bool AdoptLoadedDocument(const QString& path, TLoadedDocument&& loaded);
-  // Shows no document any more.
+  // Shows no document any more (an empty one in its place).
   void CloseDocument();
   bool HasDocument() const;
   QString FilePath() const { return m_path; }
@@ -76,6 +80,13 @@ class TMapWidget : public QWidget {
   QSize sizeHint() const override { return {800, 600}; }
 
  signals:
+  // The one step of replacing the open document, in this order: documentReplacing (everyone drops
+  // every pointer into the current document and its search; it is still alive), the viewer lets
+  // go of it, it is destroyed, the viewer shows the next one, documentReplaced (everyone binds to
+  // Document()). Then documentOpened, openFailed or titleChanged tell what the new one is. The
+  // widget's end runs documentReplacing too, before its document goes.
+  void documentReplacing();
+  void documentReplaced();
   void documentOpened(const QString& path);
   void openFailed(const QString& path, const QString& message);
   void titleChanged(const QString& title);
@@ -113,6 +124,8 @@ class TMapWidget : public QWidget {
  private:
   class TShellRelay;
 
+  // Replaces the open document by the next one (see documentReplacing).
+  void ReplaceDocument(std::unique_ptr<TOpenDocument> next);
   // What follows a successful opening: read-only view, signals, assistive technology.
   void DocumentShown(const QString& path);
   void UpdateClientSize();
@@ -127,10 +140,10 @@ class TMapWidget : public QWidget {
   TElapsedClock m_clock;
   std::unique_ptr<TQtViewerShell> m_ownShell;
   std::unique_ptr<TShellRelay> m_relay;
+  // Declared before the viewer: the viewer goes first (having let go of the document), then the
+  // document with everything it owns.
+  std::unique_ptr<TOpenDocument> m_document;
   std::unique_ptr<TMindMapViewer> m_viewer;
-  // Declared after the viewer: they go first, the picture binding before the map it binds.
-  std::unique_ptr<TViewerMindMapStorage> m_storage;
-  std::unique_ptr<TMapImageStoreBinding> m_pictures;
   QString m_path;
   QString m_announced;  // the selection as last told to assistive technology
   QTimer m_tickTimer;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/map_widget.h"
+#include "engine/document_loading.h"
 #include "base/settings_store.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
@@ -157,6 +158,11 @@ TNotePanel::TNotePanel(TMapWidget& map, ISettingsStore& settings, QWidget* paren
   RestoreState();
 
   connect(&m_map, &TMapWidget::selectionChanged, this, [this] { LoadNote(); });
+  // Nothing of a replaced document stays shown; the next one's note shows once it is announced.
+  connect(&m_map, &TMapWidget::documentReplacing, this, [this] {
+    m_memo->clear();
+    m_memo->keepAtEnd = false;
+  });
   connect(&m_map, &TMapWidget::documentOpened, this, [this] { LoadNote(); });
   connect(&m_map, &TMapWidget::titleChanged, this, [this] { LoadNote(); });
   connect(&m_map, &TMapWidget::noteRequested, this, [this] {
@@ -314,7 +320,7 @@ void TNotePanel::LoadNote() {
   m_memo->clear();
   m_memo->keepAtEnd = false;
   if (m_mapGone || !m_map.HasDocument()) return;
-  const TMindMapElement* element = m_map.Viewer().Document().FocusedElement();
+  const TMindMapElement* element = m_map.Document().Map().FocusedElement();
   if (!element || element->ElementKind() != TElementKind::Topic) return;
   const auto& topic = static_cast<const TMindMapNode&>(*element);
   if (!topic.HasNote()) return;

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/map_widget.h"
+#include "engine/document_loading.h"
 #include "base/settings_store.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
@@ -245,6 +246,11 @@ TOutlinePanel::TOutlinePanel(TMapWidget& map, ISettingsStore& settings, QWidget*
   connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex& index) { RowExpanded(index, true); });
   connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex& index) { RowExpanded(index, false); });
 
+  // The document is replaced in one step: the rows and the listener let go of the old one while
+  // it still lives, the listener goes to the next one once it is shown, and its rows are made
+  // when it is announced (documentOpened).
+  connect(&m_map, &TMapWidget::documentReplacing, this, [this] { DocumentReplacing(); });
+  connect(&m_map, &TMapWidget::documentReplaced, this, [this] { DocumentReplaced(); });
   connect(&m_map, &TMapWidget::documentOpened, this, [this] { DocumentOpened(); });
   connect(&m_map, &TMapWidget::selectionChanged, this, [this] { FollowSelection(); });
   connect(&m_map, &TMapWidget::titleChanged, this, [this] {
@@ -257,7 +263,7 @@ TOutlinePanel::TOutlinePanel(TMapWidget& map, ISettingsStore& settings, QWidget*
     m_mapGone = true;
     m_model->Clear();
   });
-  Document().AddHierarchyListener(m_listener.get());
+  DocumentReplaced();
 
   if (const auto stored = m_settings.ReadString(kFormStateKey, "OutlinerMode")) {
     TOutlinerMode mode;
@@ -268,7 +274,7 @@ TOutlinePanel::TOutlinePanel(TMapWidget& map, ISettingsStore& settings, QWidget*
 }
 
 TOutlinePanel::~TOutlinePanel() {
-  if (!m_mapGone) Document().RemoveHierarchyListener(m_listener.get());
+  if (!m_mapGone) DocumentReplacing();
 }
 
 QTreeView& TOutlinePanel::Tree() const {
@@ -276,7 +282,7 @@ QTreeView& TOutlinePanel::Tree() const {
 }
 
 TMindMap& TOutlinePanel::Document() const {
-  return m_map.Viewer().Document();
+  return m_map.Document().Map();
 }
 
 QString TOutlinePanel::EmptyText() const {
@@ -460,6 +466,18 @@ void TOutlinePanel::SaveDocumentState() {
 void TOutlinePanel::DocumentOpened() {
   LoadDocumentState();
   Rebuild();
+}
+
+void TOutlinePanel::DocumentReplacing() {
+  m_model->Clear();
+  if (m_listening) m_listening->RemoveHierarchyListener(m_listener.get());
+  m_listening = nullptr;
+}
+
+void TOutlinePanel::DocumentReplaced() {
+  if (m_mapGone) return;
+  m_listening = &Document();
+  m_listening->AddHierarchyListener(m_listener.get());
 }
 
 void TOutlinePanel::DocumentCleared() {

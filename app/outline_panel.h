@@ -73,6 +73,10 @@ class TOutlinePanel final : public QWidget {
   void LoadDocumentState();
   void SaveDocumentState();
   void DocumentOpened();
+  // The one step of a document replacement: the rows and the hierarchy listener let go of the
+  // current document before it goes, then the listener goes to the next one.
+  void DocumentReplacing();
+  void DocumentReplaced();
   void DocumentCleared();
 
   TMapWidget& m_map;
@@ -86,6 +90,7 @@ class TOutlinePanel final : public QWidget {
   TOutlinerMode m_mode = TOutlinerMode::omHierarchy;
   bool m_hidden = false;
   bool m_mapGone = false;
+  TMindMap* m_listening = nullptr;  // the document the hierarchy listener is added to
   int m_updating = 0;
 };
 

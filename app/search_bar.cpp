@@ -26,6 +26,7 @@
 
 #include "app/cairo_image.h"
 #include "app/map_widget.h"
+#include "engine/document_loading.h"
 #include "model/mind_map.h"
 #include "model/mind_map_element.h"
 #include "model/mind_map_node.h"
@@ -128,13 +129,14 @@ double DocumentDate(const QDate& date) {
 // The match list over the bound search's matches: nothing is copied, rows are made as shown.
 class TMatchListModel final : public QAbstractListModel {
  public:
-  TMatchListModel(TMapSearch& search, QObject* parent) : QAbstractListModel(parent), m_search(&search) {
+  TMatchListModel(TMapSearch* search, QObject* parent) : QAbstractListModel(parent), m_search(search) {
     m_topicIcon = Picture(TPicture::Topic);
     m_noteIcon = Picture(TPicture::Note);
   }
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_rows; }
   QVariant data(const QModelIndex& index, int role) const override {
-    const auto& matches = m_search->Matches();
+    static const std::vector<TSearchMatch> none;
+    const auto& matches = m_search ? m_search->Matches() : none;
     const int row = index.row();
     if (row < 0 || row >= static_cast<int>(matches.size())) {
       if (role == Qt::DisplayRole) return Tr("search_matches_out_of_sync", "Matches out of sync");
@@ -163,17 +165,18 @@ class TMatchListModel final : public QAbstractListModel {
   // The matches were found again.
   void Reload() {
     beginResetModel();
-    m_rows = static_cast<int>(m_search->Matches().size());
+    m_rows = m_search ? static_cast<int>(m_search->Matches().size()) : 0;
     endResetModel();
   }
-  // The search of another document (the view shows a new document object).
-  void SetSearch(TMapSearch& search) {
-    m_search = &search;
+  // The search of another document (the view shows a new document object); null while the bar
+  // is bound to none (no rows).
+  void SetSearch(TMapSearch* search) {
+    m_search = search;
     Reload();
   }
 
  private:
-  TMapSearch* m_search;
+  TMapSearch* m_search;  // the open document's, owned with it
   int m_rows = 0;
   QIcon m_topicIcon;
   QIcon m_noteIcon;
@@ -200,7 +203,7 @@ class TMatchListView final : public QListView {
 }  // namespace
 
 TSearchBar::TSearchBar(TMapWidget& map, QWidget* parent) : QWidget(parent), m_map(map) {
-  m_search = std::make_unique<TMapSearch>(map.Viewer().Document());
+  m_search = &map.Document().Search();
   m_search->SetSearchNotes(true);
   setObjectName(QStringLiteral("TMapSearchForm"));
   setAutoFillBackground(true);
@@ -210,11 +213,9 @@ TSearchBar::TSearchBar(TMapWidget& map, QWidget* parent) : QWidget(parent), m_ma
   resize(Scaled(224), sizeHint().height());
   hide();
 
-  connect(&m_map, &TMapWidget::documentOpened, this, [this] { DocumentReplaced(); });
-  connect(&m_map, &TMapWidget::openFailed, this, [this] { DocumentReplaced(); });
-  connect(&m_map, &TMapWidget::titleChanged, this, [this] {
-    if (!m_map.HasDocument()) DocumentReplaced();
-  });
+  // The open document's search is the bar's until the document is replaced (or the view goes).
+  connect(&m_map, &TMapWidget::documentReplacing, this, [this] { Unbind(); });
+  connect(&m_map, &TMapWidget::documentReplaced, this, [this] { DocumentReplaced(); });
   connect(qApp, &QApplication::focusChanged, this, &TSearchBar::FocusChanged);
   m_map.installEventFilter(this);
 }
@@ -222,9 +223,8 @@ TSearchBar::TSearchBar(TMapWidget& map, QWidget* parent) : QWidget(parent), m_ma
 TSearchBar::~TSearchBar() {
   // Focus changes while the widgets below go must not reach a half-destroyed bar.
   disconnect(qApp, nullptr, this, nullptr);
-  // The view may be gone already (a child bar is destroyed after its parent view's members):
-  // only the search's own bookkeeping is dropped, the document is not touched.
-  if (m_listenerId) m_search->RemoveListener(m_listenerId);
+  // A view that went first let the bar go of its document's search before (documentReplacing).
+  Unbind();
 }
 
 int TSearchBar::Scaled(int pixels) const {
@@ -326,7 +326,7 @@ void TSearchBar::BuildControls() {
   // The match list.
   auto* list = new TMatchListView(this);
   m_list = list;
-  m_model = new TMatchListModel(*m_search, this);
+  m_model = new TMatchListModel(m_search, this);
   m_list->setModel(m_model);
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -516,7 +516,7 @@ void TSearchBar::ApplyCriteria() {
       d.Date = DocumentDate(m_datePicker->date());
     }
   }
-  m_search->SetCriteria(d);
+  if (m_search) m_search->SetCriteria(d);
 }
 
 void TSearchBar::MatchesChanged() {
@@ -567,8 +567,12 @@ void TSearchBar::SelectRow(int row) {
   m_list->setCurrentIndex(m_model->index(row));
 }
 
+TMindMap& TSearchBar::Map() const {
+  return m_map.Document().Map();
+}
+
 void TSearchBar::Reveal(TMindMapElement* element) {
-  TMindMap& map = m_search->Map();
+  TMindMap& map = Map();
   if (element->ElementKind() == TElementKind::Topic) {
     map.RevealTopic(static_cast<TMindMapNode*>(element));
     return;
@@ -585,10 +589,11 @@ void TSearchBar::Reveal(TMindMapElement* element) {
 }
 
 void TSearchBar::PickMatch(int row) {
+  if (!m_search) return;
   const auto& matches = m_search->Matches();
   if (row < 0 || row >= static_cast<int>(matches.size())) return;
   TMindMapElement* element = matches[static_cast<std::size_t>(row)].element;
-  TMindMap& map = m_search->Map();
+  TMindMap& map = Map();
   map.RunInUpdate([&] {
     Reveal(element);
     map.Select(element);
@@ -617,10 +622,10 @@ void TSearchBar::FillIconCombo() {
   m_iconCombo->setItemData(1, QString());
   // Each name once, with the picture of the first topic that shows it.
   std::unordered_map<std::string, const TNodeIcon*> first;
-  m_search->Map().ForEachTopicPreOrder([&](TMindMapNode& topic) {
+  Map().ForEachTopicPreOrder([&](TMindMapNode& topic) {
     if (const TNodeIcon* icon = topic.Icon()) first.emplace(SearchFoldText(icon->Name()), icon);
   });
-  for (const std::string& name : IconNamesInUse(m_search->Map())) {
+  for (const std::string& name : IconNamesInUse(Map())) {
     const QString n = QString::fromStdString(name);
     const auto it = first.find(SearchFoldText(name));
     m_iconCombo->addItem(it == first.end() ? QIcon() : IconPreview(*it->second, devicePixelRatioF()), n, n);
@@ -635,7 +640,7 @@ void TSearchBar::FillIconCombo() {
 }
 
 void TSearchBar::StartSearch() {
-  if (&m_search->Map() != &m_map.Viewer().Document()) Rebind();
+  if (!m_search) return;  // between two documents
   Place();
   if (m_active && isVisible()) {
     m_edit->setFocus();
@@ -662,7 +667,7 @@ void TSearchBar::CaptureState() {
   m_capturedGeneration = m_documentGeneration;
   // Only what can be seen from the central themes: below a hidden or collapsed topic nothing is
   // looked at, as nothing there is restored.
-  std::vector<TMindMapNode*> stack(m_search->Map().CentralThemes().rbegin(), m_search->Map().CentralThemes().rend());
+  std::vector<TMindMapNode*> stack(Map().CentralThemes().rbegin(), Map().CentralThemes().rend());
   while (!stack.empty()) {
     TMindMapNode* t = stack.back();
     stack.pop_back();
@@ -680,7 +685,7 @@ void TSearchBar::CaptureState() {
 }
 
 void TSearchBar::RestoreCapturedState() {
-  TMindMap& map = m_search->Map();
+  TMindMap& map = Map();
   map.RunInUpdate([&] {
     std::vector<TMindMapNode*> stack(map.CentralThemes().rbegin(), map.CentralThemes().rend());
     while (!stack.empty()) {
@@ -706,22 +711,25 @@ void TSearchBar::RestoreCapturedState() {
   }
 }
 
-void TSearchBar::DocumentReplaced() {
-  ++m_documentGeneration;
+void TSearchBar::Unbind() {
+  // The document is about to go: nothing of it may stay (the captured topics, the list's rows,
+  // the listener on its search).
   m_captured = false;
   m_hiddenTopics.clear();
   m_collapsedTopics.clear();
-  Rebind();
-}
-
-void TSearchBar::Rebind() {
-  // The view may show a new document object; the old one may be gone, so the old search is dropped
-  // without being asked anything of its document.
+  if (!m_search) return;
   if (m_listenerId) m_search->RemoveListener(m_listenerId);
   m_listenerId = 0;
-  m_search = std::make_unique<TMapSearch>(m_map.Viewer().Document());
+  m_search = nullptr;
+  m_model->SetSearch(nullptr);
+}
+
+void TSearchBar::DocumentReplaced() {
+  ++m_documentGeneration;
+  Unbind();
+  m_search = &m_map.Document().Search();
   m_search->SetSearchNotes(true);
-  m_model->SetSearch(*m_search);
+  m_model->SetSearch(m_search);
   if (!m_active) return;
   m_listenerId = m_search->AddListener([this] { MatchesChanged(); });
   FillIconCombo();  // the icons of the new document
@@ -764,11 +772,11 @@ void TSearchBar::hideEvent(QHideEvent* event) {
   // destroyed, whose document is gone by then) hides the bar without it being hidden itself.
   if (event->spontaneous() || !isHidden() || !m_active) return;
   m_active = false;
-  if (m_listenerId) {
-    m_search->RemoveListener(m_listenerId);
-    m_listenerId = 0;
+  if (m_search) {
+    if (m_listenerId) m_search->RemoveListener(m_listenerId);
+    m_search->EndSearch();
   }
-  m_search->EndSearch();
+  m_listenerId = 0;
   m_model->Reload();
   emit hidden();
 }

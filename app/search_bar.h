@@ -24,6 +24,7 @@ namespace mv {
 
 class TMapSearch;
 class TMapWidget;
+class TMindMap;
 class TMindMapElement;
 class TMindMapNode;
 class TMatchListModel;
@@ -41,8 +42,8 @@ class TSearchBar : public QWidget {
   // Rows the list shows at most before it scrolls.
   static constexpr int kMaxVisibleRows = 6;
 
-  // The map view the bar searches; it must outlive the bar's searches (the bar never touches the
-  // view's document once the view is gone). The bar starts hidden.
+  // The map view the bar searches: the bar uses the search of the view's open document and lets go
+  // of it when the document is replaced or the view goes. The bar starts hidden.
   TSearchBar(TMapWidget& map, QWidget* parent);
   ~TSearchBar() override;
   TSearchBar(const TSearchBar&) = delete;
@@ -119,8 +120,12 @@ class TSearchBar : public QWidget {
   void Reveal(TMindMapElement* element);
   void CaptureState();
   void RestoreCapturedState();
+  // The open document's map (the bar is bound to its search).
+  TMindMap& Map() const;
+  // Lets go of the document's search and of everything captured in it.
+  void Unbind();
+  // Binds to the next document's search; an active search goes on there.
   void DocumentReplaced();
-  void Rebind();
   bool EditKey(QKeyEvent* key);
   bool ListKey(QKeyEvent* key);
   bool ResizerEvent(QEvent* event);
@@ -129,7 +134,7 @@ class TSearchBar : public QWidget {
   int Scaled(int pixels) const;
 
   TMapWidget& m_map;
-  std::unique_ptr<TMapSearch> m_search;
+  TMapSearch* m_search = nullptr;  // the open document's search; null between two documents
   int m_listenerId = 0;
   bool m_active = false;  // shown and searching
 

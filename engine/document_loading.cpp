@@ -53,6 +53,26 @@ TLoadedDocument TLoadedDocument::Cancellation() {
   return result;
 }
 
+TOpenDocument::TOpenDocument() : m_map(std::make_unique<TMindMap>()), m_search(std::make_unique<TMapSearch>(*m_map)) {}
+
+TOpenDocument::TOpenDocument(TLoadedDocument&& loaded) {
+  if (loaded.Loaded() && loaded.m_map) {
+    m_storage = std::move(loaded.m_storage);
+    m_map = std::move(loaded.m_map);
+    m_binding = std::move(loaded.m_binding);
+  }
+  loaded.Reset();
+  if (!m_map) m_map = std::make_unique<TMindMap>();
+  m_search = std::make_unique<TMapSearch>(*m_map);
+}
+
+TOpenDocument::~TOpenDocument() {
+  m_search.reset();
+  m_binding.reset();
+  m_map.reset();
+  m_storage.reset();
+}
+
 TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::atomic<bool>* cancel,
                                 const std::function<void(TLoadPhase)>& progress) {
   auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };

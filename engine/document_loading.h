@@ -14,6 +14,7 @@
 #include "formats/storage/mind_map_storage.h"
 #include "model/mind_map.h"
 #include "render/images/image_store.h"
+#include "search/map_search.h"
 
 namespace mv {
 
@@ -31,8 +32,9 @@ enum class TLoadStatus : std::uint8_t {
 };
 
 // A finished document with the storage that holds its pictures and the binding that ties the two,
-// or what went wrong. The parts move together; the binding goes first, then the document, then the
-// storage (the binding refers to both).
+// or what went wrong: what a worker hands to the window thread. The parts move together and are
+// never taken apart: the window makes a TOpenDocument of them. The binding goes first, then the
+// document, then the storage (the binding refers to both).
 class TLoadedDocument {
  public:
   TLoadedDocument() = default;
@@ -56,16 +58,11 @@ class TLoadedDocument {
   TViewerMindMapStorage* Storage() const noexcept { return m_storage.get(); }
   TMapImageStoreBinding* Binding() const noexcept { return m_binding.get(); }
 
-  // Hands the parts over (for a new owner that keeps them apart); whoever takes them destroys the
-  // binding before the map and the storage. The object is empty afterwards.
-  std::unique_ptr<TMapImageStoreBinding> TakeBinding() noexcept { return std::move(m_binding); }
-  std::unique_ptr<TMindMap> TakeMap() noexcept { return std::move(m_map); }
-  std::unique_ptr<TViewerMindMapStorage> TakeStorage() noexcept { return std::move(m_storage); }
-
   // Drops the parts in their order and forgets the status (an empty Failed result).
   void Reset() noexcept;
 
  private:
+  friend class TOpenDocument;
   friend TLoadedDocument LoadMindMapFile(const std::filesystem::path&, const std::atomic<bool>*,
                                          const std::function<void(TLoadPhase)>&);
 
@@ -75,6 +72,41 @@ class TLoadedDocument {
   std::unique_ptr<TViewerMindMapStorage> m_storage;
   std::unique_ptr<TMindMap> m_map;
   std::unique_ptr<TMapImageStoreBinding> m_binding;
+};
+
+// An open document and everything that belongs to it: the map, the storage its file was read from
+// (none for an empty document), the binding of the map to the storage's pictures, and the
+// document's search. One object owns them, so they come and go together; whoever shows the
+// document (views, panels, the search bar) gets it and its search from here and lets go of them
+// before this object is destroyed. They go in their order: the search, the binding, the map, the
+// storage. Made and used on one thread (the window's).
+//
+// The viewer's paint and hit indexes, which belong to the layer above, stay in the viewer: they
+// are dropped when the viewer lets go of the document, before the document goes.
+class TOpenDocument {
+ public:
+  // An empty document: no file, no pictures of its own (the empty picture store), not loaded.
+  TOpenDocument();
+  // Takes over the parts of a loaded result (which is empty afterwards). A result that did not
+  // load gives an empty document.
+  explicit TOpenDocument(TLoadedDocument&& loaded);
+  ~TOpenDocument();
+  TOpenDocument(const TOpenDocument&) = delete;
+  TOpenDocument& operator=(const TOpenDocument&) = delete;
+
+  TMindMap& Map() const noexcept { return *m_map; }
+  // The storage of the file; null for an empty document.
+  TViewerMindMapStorage* Storage() const noexcept { return m_storage.get(); }
+  // The pictures of the document (the empty store when it has none).
+  TCustomImageStore& Pictures() const noexcept { return DocumentImageStore(m_map.get()); }
+  TMapSearch& Search() const noexcept { return *m_search; }
+
+ private:
+  // Destroyed in reverse order: search, binding, map, storage.
+  std::unique_ptr<TViewerMindMapStorage> m_storage;
+  std::unique_ptr<TMindMap> m_map;
+  std::unique_ptr<TMapImageStoreBinding> m_binding;
+  std::unique_ptr<TMapSearch> m_search;
 };
 
 // The message for a file that is no document this program reads.

@@ -1,6 +1,9 @@
 #pragma once
 // The parties a document reports to: the viewer control, the note panel (a modeless editor) and
-// the outline panel (a hierarchy listener).
+// the outline panel (a hierarchy listener), and the companions the layers above the model keep
+// beside a document.
+#include <cstdint>
+
 namespace mv {
 
 class TMindMap;
@@ -39,5 +42,19 @@ class TCustomHierarchyListener : public TCustomModelessEditor {
  public:
   virtual void HierarchyChanged() = 0;
 };
+
+// An object a layer above the model keeps beside one document and reaches from it: the picture
+// binding, the search. It puts itself into its slot of the document (TMindMap::SetCompanion) and
+// clears the slot when it goes. A document destroyed first tells it (DocumentGone), after which it
+// never touches the document again. The model never looks inside.
+class TMapCompanion {
+ public:
+  virtual ~TMapCompanion() = default;
+  virtual void DocumentGone() noexcept = 0;
+};
+
+// One slot per kind of companion; a document holds at most one companion of each kind.
+enum class TCompanionSlot : std::uint8_t { Pictures = 0, Search = 1 };
+inline constexpr int kCompanionSlots = 2;
 
 }  // namespace mv

@@ -30,6 +30,9 @@ TMindMap::TMindMap()
 }
 
 TMindMap::~TMindMap() {
+  // Companions that outlive the document hear of it first and leave it alone from then on.
+  for (TMapCompanion*& companion : m_companions)
+    if (TMapCompanion* gone = std::exchange(companion, nullptr)) gone->DocumentGone();
   // Children lists and selection only refer to topics; drop them before the topics go.
   m_selection.clear();
   m_centralThemes.clear();

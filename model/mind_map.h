@@ -223,6 +223,12 @@ class TMindMap {
   void AddHierarchyListener(TCustomHierarchyListener* listener);
   void RemoveHierarchyListener(TCustomHierarchyListener* listener);
   const std::vector<TCustomHierarchyListener*>& HierarchyListeners() const { return m_hierarchyListeners; }
+  // The companion of a kind (null when none is set); setting one replaces the earlier one without
+  // telling it.
+  void SetCompanion(TCompanionSlot slot, TMapCompanion* companion) {
+    m_companions[static_cast<int>(slot)] = companion;
+  }
+  TMapCompanion* Companion(TCompanionSlot slot) const { return m_companions[static_cast<int>(slot)]; }
   // Topics that reported changes since the viewer last took them.
   std::vector<TMindMapNode*> TakeChangedTopics();
   // The topics the update step has to measure: each topic whose change flags were set since the
@@ -312,6 +318,7 @@ class TMindMap {
   IMindMapEditor* m_editor = nullptr;
   TCustomModelessEditor* m_modelessEditor = nullptr;
   std::vector<TCustomHierarchyListener*> m_hierarchyListeners;
+  TMapCompanion* m_companions[kCompanionSlots] = {};
 
   TMindMapSearchData m_searchData;
   bool m_searchActive = false;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 #include "base/ascii_text.h"
 #include "model/map_services.h"
@@ -68,15 +67,6 @@ bool FoldedContains(std::string_view hay, std::string_view needle) {
 std::uintptr_t CacheKey(const void* owner, std::uintptr_t field) {
   // Elements are at least 8-byte aligned: the low bits are free for the field.
   return reinterpret_cast<std::uintptr_t>(owner) | field;
-}
-
-std::mutex& RegistryMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-std::unordered_map<const TMindMap*, TMapSearch*>& Registry() {
-  static std::unordered_map<const TMindMap*, TMapSearch*> registry;
-  return registry;
 }
 
 // Whole days: "on or before" a day includes any time of that day.
@@ -280,49 +270,58 @@ std::vector<TSearchMatch> FindSearchMatches(const TMindMap& map, const TMindMapS
 
 // ---------------------------------------------------------------- TMapSearch
 
-TMapSearch::TMapSearch(TMindMap& map) : m_map(map) {
-  const std::lock_guard lock(RegistryMutex());
-  Registry()[&map] = this;
+TMapSearch::TMapSearch(TMindMap& map) : m_map(&map) {
+  map.SetCompanion(TCompanionSlot::Search, this);
 }
 
 TMapSearch::~TMapSearch() {
-  const std::lock_guard lock(RegistryMutex());
-  auto it = Registry().find(&m_map);
-  if (it != Registry().end() && it->second == this) Registry().erase(it);
+  if (m_map && m_map->Companion(TCompanionSlot::Search) == this) m_map->SetCompanion(TCompanionSlot::Search, nullptr);
+}
+
+void TMapSearch::DocumentGone() noexcept {
+  // The elements of the matches and of the folded texts are gone with the document.
+  m_map = nullptr;
+  m_matches.clear();
+  m_matched.clear();
+  m_matcher.Clear();
+}
+
+void TMapSearch::SetCriteria(const TMindMapSearchData& criteria) {
+  if (m_map) m_map->SetSearchData(criteria);
 }
 
 void TMapSearch::SetSearchNotes(bool value) {
   if (m_searchNotes == value) return;
   m_searchNotes = value;
-  if (m_map.SearchActive()) {
+  if (m_map && m_map->SearchActive()) {
     Run();
-    m_map.Changed(mcfElements);
+    m_map->Changed(mcfElements);
   }
 }
 
 const std::vector<TSearchMatch>& TMapSearch::Matches() const {
   static const std::vector<TSearchMatch> none;
-  return m_map.Loaded() ? m_matches : none;
+  return Reportable() ? m_matches : none;
 }
 
 bool TMapSearch::IsMatch(const TMindMapElement& element) const {
-  return m_map.Loaded() && m_matched.count(&element) > 0;
+  return Reportable() && m_matched.count(&element) > 0;
 }
 
 bool TMapSearch::MatchedInNote(const TMindMapNode& topic) const {
-  if (!m_map.Loaded()) return false;
+  if (!Reportable()) return false;
   const auto it = m_matched.find(&topic);
   return it != m_matched.end() && it->second;
 }
 
 void TMapSearch::Run() {
   m_matched.clear();
-  if (!m_map.Loaded()) {
+  if (!Reportable()) {
     // The elements the folded texts belonged to may be gone.
     m_matches.clear();
     m_matcher.Clear();
-  } else if (m_map.SearchActive()) {
-    m_matcher.FindMatches(m_map, m_map.SearchData(), m_searchNotes, m_matches);
+  } else if (m_map->SearchActive()) {
+    m_matcher.FindMatches(*m_map, m_map->SearchData(), m_searchNotes, m_matches);
   } else {
     m_matches.clear();
   }
@@ -343,15 +342,10 @@ void TMapSearch::RemoveListener(int id) {
   std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; });
 }
 
-TMapSearch* FindMapSearch(const TMindMap& map) {
-  const std::lock_guard lock(RegistryMutex());
-  const auto it = Registry().find(&map);
-  return it == Registry().end() ? nullptr : it->second;
-}
-
 void RegisterSearchService() {
   MapServices().runSearch = [](TMindMap& map) {
-    if (TMapSearch* search = FindMapSearch(map)) search->Run();
+    // Only TMapSearch fills the search slot.
+    if (auto* search = static_cast<TMapSearch*>(map.Companion(TCompanionSlot::Search))) search->Run();
   };
 }
 

@@ -5,7 +5,8 @@
 // "TREE" and "Street", and "STRASSE" finds "Straße".
 //
 // The results of a document live beside it in a TMapSearch, which the owner of the document keeps
-// (like its picture binding); the model's runSearch service fills the TMapSearch bound to the map.
+// (like its picture binding); the model's runSearch service fills the TMapSearch in the map's
+// search slot.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,27 +78,30 @@ class TSearchMatcher {
 // Convenience for one search without keeping folded texts.
 std::vector<TSearchMatch> FindSearchMatches(const TMindMap& map, const TMindMapSearchData& criteria, bool searchNotes);
 
-// The search results of one document, found by the map (FindMapSearch) while this object lives;
-// making a second one for the same map replaces the first in that lookup. It never touches the
-// map when it goes, so it may outlive the document. Matches of a map that is not loaded (cleared,
-// or failed to load) are not reported.
-class TMapSearch {
+// The search results of one document. It sits in the map's search slot while it lives (the map
+// holds it by pointer), so that the document's runSearch service finds it; making a second one for
+// the same map replaces the first there. Whoever shows the matches gets this object from the
+// document's owner. A map destroyed first tells it, and from then on it reports no matches and
+// never touches the map. Matches of a map that is not loaded (cleared, or failed to load) are not
+// reported.
+class TMapSearch final : public TMapCompanion {
  public:
   explicit TMapSearch(TMindMap& map);
-  ~TMapSearch();
+  ~TMapSearch() override;
   TMapSearch(const TMapSearch&) = delete;
   TMapSearch& operator=(const TMapSearch&) = delete;
 
-  TMindMap& Map() const { return m_map; }
+  // The searched map; null once it was destroyed.
+  TMindMap* Map() const { return m_map; }
   // Whether notes are searched (topics found through their notes); off until set. A change runs
   // an active search again.
   bool SearchNotes() const { return m_searchNotes; }
   void SetSearchNotes(bool value);
 
   // Hands the criteria to the document (which does nothing when they equal the current ones).
-  void SetCriteria(const TMindMapSearchData& criteria) { m_map.SetSearchData(criteria); }
+  void SetCriteria(const TMindMapSearchData& criteria);
   // Ends the search: empty criteria, no matches.
-  void EndSearch() { m_map.SetSearchData(TMindMapSearchData()); }
+  void EndSearch() { SetCriteria(TMindMapSearchData()); }
 
   // The matches in document order (empty while no search is active or the map is not loaded).
   const std::vector<TSearchMatch>& Matches() const;
@@ -115,8 +119,12 @@ class TMapSearch {
 
   const TSearchMatcher& Matcher() const { return m_matcher; }
 
+  void DocumentGone() noexcept override;
+
  private:
-  TMindMap& m_map;
+  bool Reportable() const { return m_map != nullptr && m_map->Loaded(); }
+
+  TMindMap* m_map;
   bool m_searchNotes = false;
   TSearchMatcher m_matcher;
   std::vector<TSearchMatch> m_matches;
@@ -125,10 +133,7 @@ class TMapSearch {
   int m_nextListener = 1;
 };
 
-// The search bound to the map, or nullptr.
-TMapSearch* FindMapSearch(const TMindMap& map);
-
-// Registers the model's runSearch service: it runs the search bound to the map, if any.
+// Registers the model's runSearch service: it runs the search in the map's search slot, if any.
 void RegisterSearchService();
 
 // The icon names the document's topics use, each once (compared without regard to case), in

@@ -86,7 +86,7 @@ bool IsRelation(const TMindMapElement* e) {
 }  // namespace
 
 bool TKeyboardNavigator::GoTo(TMindMapElement* element) {
-  if (!element) return false;
+  if (!element || !m_map) return false;
   m_map->RunInUpdate([&] {
     m_map->Select(element);
     if (element->ElementKind() == TElementKind::Topic) m_map->RevealTopic(static_cast<TMindMapNode*>(element));
@@ -96,6 +96,7 @@ bool TKeyboardNavigator::GoTo(TMindMapElement* element) {
 }
 
 bool TKeyboardNavigator::GoToParent() {
+  if (!m_map) return false;
   TMindMapElement* focused = m_map->FocusedElement();
   if (TMindMapNode* topic = m_map->FocusedTopic()) return GoTo(topic->Parent());
   if (IsAttached(focused)) return GoTo(static_cast<TContainedElement*>(focused)->Owner());
@@ -104,6 +105,7 @@ bool TKeyboardNavigator::GoToParent() {
 }
 
 bool TKeyboardNavigator::GoToFirstChild() {
+  if (!m_map) return false;
   TMindMapElement* focused = m_map->FocusedElement();
   if (TMindMapNode* topic = m_map->FocusedTopic()) return topic->HasChildren() && GoTo(topic->Children().front());
   if (IsRelation(focused)) return GoTo(static_cast<TMindMapRelation*>(focused)->TargetNode());
@@ -111,6 +113,7 @@ bool TKeyboardNavigator::GoToFirstChild() {
 }
 
 bool TKeyboardNavigator::Sibling(bool next) {
+  if (!m_map) return false;
   TMindMapElement* focused = m_map->FocusedElement();
   if (TMindMapNode* topic = m_map->FocusedTopic()) return GoTo(SiblingAt(*m_map, *topic, next ? 1 : -1));
   if (IsAttached(focused)) {
@@ -157,6 +160,7 @@ bool TKeyboardNavigator::BasicMove(TNavKey key) {
 }
 
 bool TKeyboardNavigator::Navigate(TNavKey key) {
+  if (!m_map) return false;
   TMindMapNode* topic = m_map->FocusedTopic();
   if (!topic) return BasicMove(key);
   if (topic->Collapsed() && !topic->Parent()) {

@@ -19,10 +19,13 @@ class TKeyboardNavigator {
   // ensureVisible: asked to bring an element the navigator selected into view (animated).
   TKeyboardNavigator(TMindMap& map, std::function<void(TMindMapElement*)> ensureVisible)
       : m_map(&map), m_ensureVisible(std::move(ensureVisible)) {}
-  // The document to navigate from now on (the viewer adopted another one).
-  void SetMap(TMindMap& map) { m_map = &map; }
+  // The document to navigate from now on (the viewer shows another one); null lets go of the
+  // current one before it is destroyed, and no key moves anything until the next document.
+  void SetMap(TMindMap* map) { m_map = map; }
+  TMindMap* Map() const { return m_map; }
 
-  // Answers whether the selection moved (or a collapsed central theme was expanded).
+  // Answers whether the selection moved (or a collapsed central theme was expanded); never
+  // without a document.
   bool Navigate(TNavKey key);
 
   // The basic moves; each answers whether it moved.

@@ -33,7 +33,8 @@ TFloatPoint Centre(const TFloatRect& r) {
 TMindMapViewer::TMindMapViewer(IViewerShell& shell, const IViewerClock& clock, double dpiFactor)
     : m_shell(shell),
       m_clock(clock),
-      m_document(std::make_unique<TMindMap>()),
+      m_ownDocument(std::make_unique<TMindMap>()),
+      m_document(m_ownDocument.get()),
       m_dpiFactor(dpiFactor > 0 ? dpiFactor : 1.0),
       m_scroller(*this),
       m_scrollAnimator(clock, *this),
@@ -84,21 +85,36 @@ void TMindMapViewer::DocumentLoaded() {
   InvalidateBuffer();
 }
 
-std::unique_ptr<TMindMap> TMindMapViewer::AdoptDocument(std::unique_ptr<TMindMap> document) {
-  CancelOperation();
-  m_hotTopic = nullptr;
-  m_hover = {};
+void TMindMapViewer::ShowDocument(TMindMap& document, const TMapSearch* search) {
+  ReleaseDocument();
   m_document->AttachEditor(nullptr);
-  // Whoever listens to the shown document (the outline) goes on listening to the new one.
-  const std::vector<TCustomHierarchyListener*> listeners = m_document->HierarchyListeners();
-  for (TCustomHierarchyListener* listener : listeners) {
-    m_document->RemoveHierarchyListener(listener);
-    document->AddHierarchyListener(listener);
-  }
-  std::swap(m_document, document);
+  m_document = &document;
+  m_search = search;
   m_document->AttachEditor(this);
-  m_navigator.SetMap(*m_document);
-  return document;
+  m_navigator.SetMap(m_document);
+  DocumentLoaded();
+}
+
+void TMindMapViewer::ReleaseDocument() {
+  CancelOperation();
+  ForgetPressedTool();
+  StopScrollAnimation();
+  m_hotTopic = nullptr;
+  m_hotArea = {};
+  m_hover = {};
+  m_paintedSelection.clear();
+  m_paintedToolsArea = {};
+  m_index = TPaintIndex();
+  m_hitIndex = TViewerHitIndex();
+  m_boundsValid = false;
+  m_search = nullptr;
+  if (m_document != m_ownDocument.get()) {
+    m_document->AttachEditor(nullptr);
+    m_document = m_ownDocument.get();
+    m_document->AttachEditor(this);
+  }
+  m_navigator.SetMap(m_document);
+  InvalidateBuffer();
 }
 
 // --- zoom and scrolling
@@ -743,7 +759,7 @@ void TMindMapViewer::OpenSelectionImage() {
 }
 
 void TMindMapViewer::OpenPicture(const TMindMapImage& picture) {
-  if (DocumentImageStore(m_document.get()).Find(picture.Name()))
+  if (DocumentImageStore(m_document).Find(picture.Name()))
     OpenPictureReference("map_images://" + picture.Name(), picture.Name());
   else
     OpenPictureReference(picture.Link(), picture.Name());

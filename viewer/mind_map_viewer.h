@@ -1,5 +1,5 @@
 #pragma once
-// The map viewer without a toolkit: it owns one document, keeps the zoom and the scroll origin,
+// The map viewer without a toolkit: it shows one document, keeps the zoom and the scroll origin,
 // turns plain mouse, wheel and key events into selection, collapse and expand, show, link
 // following, picture opening and scrolling, says what the mouse is over (cursor and hint), and
 // paints the visible part of the map into its buffer. The desktop program's widget forwards its
@@ -34,6 +34,7 @@ class TMindMap;
 class TMindMapElement;
 class TMindMapImage;
 class TMindMapNode;
+class TMapSearch;
 
 // The handles shown below the primary selected element while the viewer is read-only.
 enum class TTopicTool : std::uint8_t { Collapse, Hide, Note, Image };
@@ -78,7 +79,11 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   TMindMapViewer(IViewerShell& shell, const IViewerClock& clock, double dpiFactor = 1.0);
   ~TMindMapViewer() override;
 
+  // The document shown: one its owner keeps (ShowDocument), else the viewer's own document, which
+  // is empty unless a caller fills it.
   TMindMap& Document() const { return *m_document; }
+  // The search whose matches are marked: the owner's search of the shown document, if it gave one.
+  const TMapSearch* Search() const { return m_search; }
   bool ReadOnly() const { return m_readOnly; }
   // When it changes: cancels the current operation, reduces the selection to its primary
   // element and repaints.
@@ -86,10 +91,15 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   // After the document was (re)loaded: applies its view state, centres the map, brings the
   // selection into view and repaints.
   void DocumentLoaded();
-  // Takes a document that was read and laid out elsewhere (on a worker thread) in place of the
-  // current one, and hands back the replaced one, detached from this viewer, for the caller to free
-  // after whatever binds it. Hierarchy listeners move to the new document. DocumentLoaded follows.
-  std::unique_ptr<TMindMap> AdoptDocument(std::unique_ptr<TMindMap> document);
+  // Shows a document that its owner keeps, with the owner's search of it (may be null), in place of
+  // the current one, which is let go first (ReleaseDocument). The owner keeps both alive until it
+  // calls ReleaseDocument, or else until the viewer is destroyed. DocumentLoaded follows.
+  void ShowDocument(TMindMap& document, const TMapSearch* search);
+  // Lets go of the shown document before its owner destroys it: the pointers into it (hot topic,
+  // painted selection, pressed tool, paint and hit indexes, keyboard navigator, search) are
+  // dropped, the viewer stops listening to it and shows its own document until the next
+  // ShowDocument. Nothing is painted from the old document afterwards.
+  void ReleaseDocument();
 
   // --- zoom and scrolling
   double DpiFactor() const { return m_dpiFactor; }
@@ -264,7 +274,10 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
 
   IViewerShell& m_shell;
   const IViewerClock& m_clock;
-  std::unique_ptr<TMindMap> m_document;
+  // The viewer's own document, shown while no owner's document is.
+  std::unique_ptr<TMindMap> m_ownDocument;
+  TMindMap* m_document;
+  const TMapSearch* m_search = nullptr;
   bool m_readOnly = false;
 
   double m_dpiFactor;
@@ -308,6 +321,7 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   };
   std::vector<TPaintedMark> m_paintedSelection;
   TFloatRect m_paintedToolsArea;  // what the tools covered as painted
+  // Kept for the shown document's layout stamp, dropped with the document (ReleaseDocument).
   TPaintIndex m_index;
   TViewerHitIndex m_hitIndex;
   std::uint64_t m_boundsStamp = 0;

@@ -199,8 +199,8 @@ void TMindMapViewer::PaintRegion(cairo_t* cr, int left, int top, int width, int 
   decorations.HotTopic = m_hotTopic;
   if (m_autoFocuser.Active())
     decorations.IsDimmed = [this](const TMindMapElement& e) { return !m_autoFocuser.InFocus(e); };
-  // The matches of a running search are marked.
-  if (const TMapSearch* search = FindMapSearch(*m_document); search && !search->Matches().empty())
+  // The matches of a running search are marked: the search the document's owner gave with it.
+  if (const TMapSearch* search = m_search; search && !search->Matches().empty())
     decorations.IsSearchMatch = [search](const TMindMapNode& topic) { return search->IsMatch(topic); };
   decorations.PaintOverlay = [this](cairo_t* overlay) {
     PaintSelectionMarks(overlay);

@@ -54,7 +54,7 @@ void TMindMapViewer::OpenPictureReference(const std::string& reference, const st
   }
   // Paths keep the separators of this platform.
   path = reference;
-  if (path.empty()) path = DocumentImageStore(m_document.get()).GetImageFileName(fallbackName);
+  if (path.empty()) path = DocumentImageStore(m_document).GetImageFileName(fallbackName);
   if (path.empty() || !m_shell.FileExists(path)) {
     m_shell.ShowError(cannotOpen + "\r" + path);
     return;

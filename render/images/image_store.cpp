@@ -1,8 +1,6 @@
 #include "render/images/image_store.h"
 
 #include <algorithm>
-#include <mutex>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "base/ascii_text.h"
@@ -19,18 +17,6 @@ namespace mv {
 namespace {
 
 constexpr std::string_view kStockIconPrefix = ".icon:";
-
-// Which store each document shows. A worker thread binds the next document while the window thread
-// looks up the current one, so the table is guarded; a binding itself belongs to one thread.
-struct TBindingTable {
-  std::mutex lock;
-  std::unordered_map<const TMindMap*, TMapImageStoreBinding*> bindings;
-};
-
-TBindingTable& Bindings() {
-  static TBindingTable table;
-  return table;
-}
 
 // Calls visit(element) for every element attached to a topic, a parent relation or a cross link.
 template <typename F>
@@ -200,24 +186,22 @@ TNullImageStore& EmptyImageStore() {
 // ---------------------------------------------------------------- binding to a document
 
 TMapImageStoreBinding::TMapImageStoreBinding(TMindMap& map, TCustomImageStore& store)
-    : m_map(map),
+    : m_map(&map),
       m_store(store),
       m_observer(store, [this](TCustomImageStore&, const std::string& name, TImageChangeKind) { StoreChanged(name); }) {
-  TBindingTable& table = Bindings();
-  const std::lock_guard guard(table.lock);
-  table.bindings[&map] = this;
+  map.SetCompanion(TCompanionSlot::Pictures, this);
 }
 
 TMapImageStoreBinding::~TMapImageStoreBinding() {
-  TBindingTable& table = Bindings();
-  const std::lock_guard guard(table.lock);
-  auto it = table.bindings.find(&m_map);
-  if (it != table.bindings.end() && it->second == this) table.bindings.erase(it);
+  if (m_map && m_map->Companion(TCompanionSlot::Pictures) == this)
+    m_map->SetCompanion(TCompanionSlot::Pictures, nullptr);
 }
 
 void TMapImageStoreBinding::StoreChanged(const std::string& name) {
-  const TUpdateScope update(m_map);
-  for (const auto& topic : m_map.Topics()) {
+  if (!m_map) return;
+  TMindMap& map = *m_map;
+  const TUpdateScope update(map);
+  for (const auto& topic : map.Topics()) {
     const TNodeIcon* icon = topic->Icon();
     const TEmbeddedImage* embedded = topic->EmbeddedImage();
     const TDiagramLink* link = topic->Link();
@@ -225,21 +209,18 @@ void TMapImageStoreBinding::StoreChanged(const std::string& name) {
         (link && link->ShowsThumbnail() && link->Thumbnail() == name))
       topic->NotifyChange(nckLayout);
   }
-  ForEachAttached(m_map, [&](TContainedElement& element) {
+  ForEachAttached(map, [&](TContainedElement& element) {
     if (element.ElementKind() != TElementKind::Picture) return;
     auto& picture = static_cast<TMindMapImage&>(element);
     if (picture.Name() == name || picture.Thumbnail() == name) UpdatePictureSize(picture);
   });
-  m_map.Changed(mcfElements);
+  map.Changed(mcfElements);
 }
 
 TCustomImageStore& DocumentImageStore(const TMindMap* map) {
-  if (map) {
-    TBindingTable& table = Bindings();
-    const std::lock_guard guard(table.lock);
-    auto it = table.bindings.find(map);
-    if (it != table.bindings.end()) return it->second->Store();
-  }
+  if (map)
+    if (const auto* binding = static_cast<const TMapImageStoreBinding*>(map->Companion(TCompanionSlot::Pictures)))
+      return binding->Store();
   return EmptyImageStore();
 }
 

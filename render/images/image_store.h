@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/map_listeners.h"
 #include "render/images/surface_cache.h"
 
 namespace mv {
@@ -106,22 +107,27 @@ TNullImageStore& EmptyImageStore();
 // Ties a document to its picture store for as long as the binding lives: the map's icons and
 // pictures find their pictures there (DocumentImageStore), and a picture removed from or
 // replaced in the store resizes the free pictures that show it and tells the document that its
-// elements changed. The owner of the document keeps the binding beside it and drops it before
-// the store or the document goes; binding a map again replaces its earlier binding.
-class TMapImageStoreBinding {
+// elements changed. The binding sits in the map's picture slot (the map holds it by pointer; no
+// table anywhere), so each document finds its store on whichever thread holds the document. The
+// owner of the document keeps the binding beside it and drops it before the store; binding a map
+// again replaces its earlier binding. A map destroyed first leaves the binding bound to nothing.
+class TMapImageStoreBinding final : public TMapCompanion {
  public:
   TMapImageStoreBinding(TMindMap& map, TCustomImageStore& store);
-  ~TMapImageStoreBinding();
+  ~TMapImageStoreBinding() override;
   TMapImageStoreBinding(const TMapImageStoreBinding&) = delete;
   TMapImageStoreBinding& operator=(const TMapImageStoreBinding&) = delete;
 
-  TMindMap& Map() const { return m_map; }
+  // The bound map; null once it was destroyed.
+  TMindMap* Map() const { return m_map; }
   TCustomImageStore& Store() const { return m_store; }
+
+  void DocumentGone() noexcept override { m_map = nullptr; }
 
  private:
   void StoreChanged(const std::string& name);
 
-  TMindMap& m_map;
+  TMindMap* m_map;
   TCustomImageStore& m_store;
   TCustomImageStoreObserver m_observer;
 };

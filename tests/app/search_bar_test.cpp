@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/map_widget.h"
+#include "engine/document_loading.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "search/map_search.h"
@@ -88,7 +89,7 @@ TEST_F(SearchBarTest, TypingListsMatchesInDocumentOrderAndANoteOnlyMatchShowsThe
   EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Apple tree"));
   EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("Old TREE stump"));
   EXPECT_EQ(bar->RowImage(0), TSearchBar::TRowImage::Topic);
-  EXPECT_TRUE(FindMapSearch(Map())->IsMatch(Topic("Apple tree")));
+  EXPECT_TRUE(widget->Document().Search().IsMatch(Topic("Apple tree")));
 
   Edit()->clear();
   Type("ZEBRA");

@@ -127,7 +127,7 @@ TEST_F(DocumentLoading, ThreadsOpeningAtOnceGetWhatOneThreadGets) {
       EXPECT_EQ(document.Map()->Topics().size(), s_alone[i].topics.size());
       EXPECT_TRUE(ShapeOf(document) == s_alone[i]) << "worker " << w;
       // The handed-over document is tied to the storage's pictures.
-      EXPECT_EQ(&document.Binding()->Map(), document.Map());
+      EXPECT_EQ(document.Binding()->Map(), document.Map());
     }
   }
 }
@@ -202,6 +202,46 @@ TEST_F(DocumentLoading, MovingAResultKeepsItsPartsTogether) {
   second = LoadMindMapFile(s_documents.back());
   ASSERT_TRUE(second.Loaded());
   EXPECT_EQ(second.Map()->Topics().size(), 5000u);
+}
+
+TEST_F(DocumentLoading, AnOpenDocumentOwnsTheMapItsStoragePicturesAndSearch) {
+  const fs::path showcase = s_documents[s_documents.size() - 2];
+  TLoadedDocument loaded = LoadMindMapFile(showcase);
+  ASSERT_TRUE(loaded.Loaded()) << loaded.Error();
+  TMindMap* map = loaded.Map();
+  TViewerMindMapStorage* storage = loaded.Storage();
+  const TOpenDocument open(std::move(loaded));
+  // The parts moved over whole; the result is empty.
+  EXPECT_EQ(&open.Map(), map);
+  EXPECT_EQ(open.Storage(), storage);
+  EXPECT_EQ(loaded.Map(), nullptr);  // NOLINT(bugprone-use-after-move): moved-from state is defined
+  EXPECT_EQ(loaded.Binding(), nullptr);
+  // The map reaches its pictures and its search through what it holds, no table.
+  EXPECT_EQ(&open.Pictures(), &storage->GetImageStore());
+  EXPECT_EQ(&DocumentImageStore(map), &storage->GetImageStore());
+  EXPECT_EQ(map->Companion(TCompanionSlot::Search), &open.Search());
+  open.Search().SetCriteria([] {
+    TMindMapSearchData d;
+    d.Criteria = scText;
+    d.Text = "a";
+    return d;
+  }());
+  EXPECT_FALSE(open.Search().Matches().empty());
+  for (const TSearchMatch& match : open.Search().Matches()) EXPECT_EQ(match.element->Map(), map);
+}
+
+TEST_F(DocumentLoading, AnOpenDocumentWithoutAFileIsEmpty) {
+  const TOpenDocument empty;
+  EXPECT_FALSE(empty.Map().Loaded());
+  EXPECT_EQ(empty.Storage(), nullptr);
+  EXPECT_EQ(&empty.Pictures(), &EmptyImageStore());
+  EXPECT_EQ(empty.Map().Companion(TCompanionSlot::Search), &empty.Search());
+  // A result that did not load gives the same.
+  TLoadedDocument failure = TLoadedDocument::Failure("no");
+  const TOpenDocument failed(std::move(failure));
+  EXPECT_FALSE(failed.Map().Loaded());
+  EXPECT_EQ(failed.Storage(), nullptr);
+  EXPECT_EQ(&failed.Pictures(), &EmptyImageStore());
 }
 
 }  // namespace

@@ -204,7 +204,8 @@ TEST_F(SearchTest, TheBoundSearchFollowsTheDocumentsCriteria) {
   TMindMapNode& other = Add("Other");
   other.SetNote("a tree", TTextFormat::Plain);
   TMapSearch search(map);
-  ASSERT_EQ(FindMapSearch(map), &search);
+  // The map holds it in its search slot, where the document's runSearch service finds it.
+  ASSERT_EQ(map.Companion(TCompanionSlot::Search), &search);
   int told = 0;
   const int id = search.AddListener([&] { ++told; });
   search.SetCriteria(Text("tree"));
@@ -289,12 +290,30 @@ TEST_F(SearchTest, TheSearchOutlivesItsDocument) {
   doomed->NewMap("tree", "", true);
   auto search = std::make_unique<TMapSearch>(*doomed);
   search->SetCriteria(Text("tree"));
-  EXPECT_EQ(FindMapSearch(*doomed), search.get());
+  EXPECT_EQ(doomed->Companion(TCompanionSlot::Search), search.get());
   EXPECT_EQ(search->Matches().size(), 1u);
-  // The map goes first, as a document owned by a view that is destroyed before the bar; the
-  // search must not touch it (the sanitizer build would report it).
+  // The map goes first; the search hears of it and must not touch it again (the sanitizer build
+  // would report it): no matches, no map, and asking for anything reads nothing of it.
   doomed.reset();
+  EXPECT_EQ(search->Map(), nullptr);
+  EXPECT_TRUE(search->Matches().empty());
+  search->SetCriteria(Text("tree"));
+  search->SetSearchNotes(true);
+  search->Run();
+  EXPECT_TRUE(search->Matches().empty());
   search.reset();
+}
+
+TEST_F(SearchTest, ASecondSearchTakesTheSlotAndTheFirstLeavesItAlone) {
+  Add("tree");
+  auto first = std::make_unique<TMapSearch>(map);
+  TMapSearch second(map);
+  EXPECT_EQ(map.Companion(TCompanionSlot::Search), &second);
+  first.reset();
+  EXPECT_EQ(map.Companion(TCompanionSlot::Search), &second);
+  // The document's runSearch service runs the search in the slot.
+  second.SetCriteria(Text("tree"));
+  EXPECT_EQ(second.Matches().size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <climits>
 
 #include "base/update_scope.h"
+#include "search/map_search.h"
 #include "tests/viewer/viewer_test_support.h"
 
 namespace mv::test {
@@ -73,6 +74,54 @@ TEST_F(ViewerDocuments, ViewersFollowTheOptionsForAsLongAsTheyLive) {
     EXPECT_EQ(EditorOptions().ObserverCount(), count + 1);
   }
   EXPECT_EQ(EditorOptions().ObserverCount(), count);
+}
+
+// A document its owner keeps: shown with the owner's search, let go of before the owner destroys
+// it, after which nothing the viewer does reads it (the sanitizer build would report it).
+TEST_F(ViewerDocuments, AnOwnersDocumentIsShownWithItsSearchAndLetGoBeforeItGoes) {
+  TMindMap& own = viewer->Document();
+  auto owned = std::make_unique<TMindMap>();
+  owned->LoadFromText(ViewerDocument("viewer_basics.xml"), "viewer_basics.xml", true, 0);
+  auto search = std::make_unique<TMapSearch>(*owned);
+  viewer->ShowDocument(*owned, search.get());
+  EXPECT_EQ(&viewer->Document(), owned.get());
+  EXPECT_EQ(viewer->Search(), search.get());
+  EXPECT_EQ(owned->Editor(), viewer.get());
+  EXPECT_EQ(own.Editor(), nullptr);
+  ASSERT_FALSE(owned->CentralThemes().empty());
+  TMindMapNode* theme = owned->CentralThemes().front();
+  ASSERT_TRUE(theme->HasChildren());
+  TMindMapNode* child = theme->Children().front();
+
+  // Painted with the marks of the owner's search, hovered, selected and navigated by key.
+  TMindMapSearchData criteria;
+  criteria.Criteria = scText;
+  criteria.Text = child->PlainText();
+  search->SetCriteria(criteria);
+  ASSERT_TRUE(search->IsMatch(*child));
+  viewer->RefreshBuffer();
+  viewer->MouseMove({ClientOf(*child), TMouseButton::Left, 0, false});
+  EXPECT_EQ(viewer->HotTopic(), child);
+  owned->RunInUpdate([&] { owned->Select(theme); });
+  viewer->KeyDown({TViewerKey::Right, 0});
+  ASSERT_NE(owned->FocusedElement(), nullptr);
+  EXPECT_NE(owned->FocusedElement(), theme);
+  viewer->RefreshBuffer();
+
+  viewer->ReleaseDocument();
+  EXPECT_EQ(&viewer->Document(), &own);
+  EXPECT_EQ(viewer->Search(), nullptr);
+  EXPECT_EQ(viewer->HotTopic(), nullptr);
+  EXPECT_EQ(owned->Editor(), nullptr);
+  EXPECT_EQ(own.Editor(), viewer.get());
+  search.reset();
+  owned.reset();
+  // Painting, pointing and keys go to the viewer's own empty document.
+  viewer->RefreshBuffer();
+  viewer->MouseMove({{400, 300}, TMouseButton::Left, 0, false});
+  EXPECT_EQ(viewer->HotTopic(), nullptr);
+  viewer->KeyDown({TViewerKey::Right, 0});
+  EXPECT_EQ(own.FocusedElement(), nullptr);
 }
 
 }  // namespace

@@ -294,5 +294,27 @@ TEST_F(KeyboardNavigation, OnTheLeftSideOfAHorizontalLayoutTheKeysAreMirrored) {
   EXPECT_EQ(viewer->Document().FocusedElement(), &theme);
 }
 
+TEST_F(KeyboardNavigation, ANavigatorLetGoOfItsDocumentMovesNothing) {
+  Open("nav_structure.xml");
+  TMindMap& map = viewer->Document();
+  TMindMapNode& root = Topic("Root");
+  map.Select(&root);
+  TKeyboardNavigator navigator(map, nullptr);
+  EXPECT_EQ(navigator.Map(), &map);
+  navigator.SetMap(nullptr);
+  EXPECT_EQ(navigator.Map(), nullptr);
+  for (TNavKey key : {TNavKey::Left, TNavKey::Up, TNavKey::Right, TNavKey::Down}) EXPECT_FALSE(navigator.Navigate(key));
+  EXPECT_FALSE(navigator.GoTo(&root));
+  EXPECT_FALSE(navigator.GoToParent());
+  EXPECT_FALSE(navigator.GoToFirstChild());
+  EXPECT_FALSE(navigator.GoToNext());
+  EXPECT_FALSE(navigator.GoToPrevious());
+  EXPECT_EQ(map.FocusedElement(), &root);
+  // Given the document again, it moves as before.
+  navigator.SetMap(&map);
+  EXPECT_TRUE(navigator.Navigate(TNavKey::Right));
+  EXPECT_NE(map.FocusedElement(), &root);
+}
+
 }  // namespace
 }  // namespace mv::test

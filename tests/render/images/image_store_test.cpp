@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 #include "base/exceptions.h"
 #include "model/mind_map.h"
@@ -227,6 +228,20 @@ TEST(ImageStoreBinding, MapsFindTheirStoreWhileBound) {
   }
   EXPECT_EQ(&DocumentImageStore(&map), &EmptyImageStore());
   EXPECT_EQ(&DocumentImageStore(nullptr), &EmptyImageStore());
+}
+
+TEST(ImageStoreBinding, ABindingOutlivingItsMapLeavesItAlone) {
+  TViewerImageStore store;
+  auto map = std::make_unique<TMindMap>();
+  TMapImageStoreBinding binding(*map, store);
+  EXPECT_EQ(binding.Map(), map.get());
+  EXPECT_EQ(map->Companion(TCompanionSlot::Pictures), &binding);
+  map.reset();
+  EXPECT_EQ(binding.Map(), nullptr);
+  // A change of the store no longer reaches a document (the sanitizer build reports any read of
+  // the freed map); the binding still observes its store until it goes.
+  EXPECT_EQ(store.ObserverCount(), 1);
+  store.RemoveImage("gone.png");
 }
 
 TEST(ImageStoreBinding, CollectedNamesKeepUsedPicturesThroughPurge) {
