@@ -60,9 +60,7 @@ TFloatRect WithAttached(const TCompositeElement& owner, TFloatRect r) {
   return r;
 }
 
-bool RelationHit(const TMindMapRelation& relation, TFloatPoint p) {
-  return relation.Path().HitTest(p, std::max(1.0, relation.Path().LineWidth));
-}
+bool RelationHit(const TMindMapRelation& relation, TFloatPoint p) { return relation.Path().HitTest(p); }
 
 void Unite(TFloatRect& acc, bool& any, const TFloatRect& r) {
   if (!(r.width > 0 || r.height > 0)) return;
