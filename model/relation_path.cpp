@@ -364,7 +364,10 @@ TFloatRect TRelationPath::CentreLineBox() const {
 
 double TRelationPath::DrawnWidth() const { return std::max(LineWidth, LineWidth + 2 * Taper); }
 
-double TRelationPath::HitTolerance() const { return kHitWidths * std::max(1.0, DrawnWidth()); }
+double TRelationPath::HitTolerance() const {
+  // A tapered outline mitres its corners out to its whole width.
+  return std::max(kHitWidths * std::max(1.0, LineWidth), Taper != 0 ? DrawnWidth() + 1 : 0.0);
+}
 
 TFloatRect TRelationPath::HitBox() const {
   const TFloatRect r = ControlBox();
@@ -372,10 +375,7 @@ TFloatRect TRelationPath::HitBox() const {
   return {r.left - d, r.top - d, r.width + 2 * d, r.height + 2 * d};
 }
 
-bool TRelationPath::HitTest(TFloatPoint p) const { return HitTest(p, std::max(1.0, DrawnWidth())); }
-
-bool TRelationPath::HitTest(TFloatPoint p, double width) const {
-  const double tolerance = kHitWidths * width;
+bool TRelationPath::Near(TFloatPoint p, double tolerance) const {
   const double limit = tolerance * tolerance;
   TLinePieces pieces;
   BuildPieces(pieces);

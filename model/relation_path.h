@@ -122,16 +122,19 @@ class TRelationPath {
   TFloatRect CentreLineBox() const;
   // The widest the line is drawn: a tapered line at its wide end.
   double DrawnWidth() const;
-  // How far from its centre line a point still hits the line: kHitWidths x the drawn width (at
-  // least 1).
+  // How far from its centre line a point still hits the line: kHitWidths x its width (at least
+  // 1); a tapered line, whose outline mitres its corners out to its widest width, at least that
+  // width and a unit more.
   double HitTolerance() const;
   // What the line can cover, hits included: ControlBox grown by the hit tolerance.
   TFloatRect HitBox() const;
   // Whether p lies within kHitWidths x width of the drawn centre line (trunk and extension
   // included).
-  bool HitTest(TFloatPoint p, double width) const;
-  // The same with the line's own drawn width (at least 1).
-  bool HitTest(TFloatPoint p) const;
+  bool HitTest(TFloatPoint p, double width) const { return Near(p, kHitWidths * width); }
+  // Whether p lies within the line's hit tolerance.
+  bool HitTest(TFloatPoint p) const { return Near(p, HitTolerance()); }
+  // Whether p lies within `distance` of the drawn centre line.
+  bool Near(TFloatPoint p, double distance) const;
   // The corner points of an orthogonal path in order (P0, elbows, P3).
   int Corners(std::array<TFloatPoint, 4>& out) const;
 };

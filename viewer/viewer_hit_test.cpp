@@ -1,7 +1,6 @@
 #include "viewer/viewer_hit_test.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "model/mind_map.h"
@@ -145,35 +144,16 @@ TViewerHit GroupHit(const TMindMap& map, TFloatPoint p) {
   return {};
 }
 
-TFloatRect PointRect(TFloatPoint p) {
-  return {p.x, p.y, 0, 0};
-}
-
 TFloatRect Union(TFloatRect a, const TFloatRect& b) {
   const double left = std::min(a.left, b.left);
   const double top = std::min(a.top, b.top);
   return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
 }
 
-TFloatRect Grow(const TFloatRect& r, double d) {
-  return {r.left - d, r.top - d, r.width + 2 * d, r.height + 2 * d};
-}
-
-// Everything of a relation that can be hit: its control points, trunk, extension and corners
-// with the hit tolerance, and its attached elements.
+// Everything of a relation that can be hit: its line with the hit tolerance, and its attached
+// elements.
 TFloatRect RelationExtent(const TMindMapRelation& relation) {
-  const TRelationPath& path = relation.Path();
-  TFloatRect r = PointRect(path.Points[0]);
-  for (const TFloatPoint& q : path.Points) r = Union(r, PointRect(q));
-  if (path.HasTrunk) r = Union(r, PointRect(path.TrunkPoint));
-  if (path.Extends) r = Union(r, PointRect(path.ExtensionPoint));
-  if (path.IsOrthogonal()) {
-    std::array<TFloatPoint, 4> corners{};
-    const int n = path.Corners(corners);
-    for (int i = 0; i < n; ++i) r = Union(r, PointRect(corners[static_cast<std::size_t>(i)]));
-  }
-  r = Grow(r, 4 * std::max(1.0, path.LineWidth) + 1);
-  return WithAttached(relation, r);
+  return WithAttached(relation, relation.Path().HitBox());
 }
 
 bool Holds(const TFloatRect& r, TFloatPoint p) {
