@@ -5,6 +5,7 @@
 
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
+#include "render/painter/paint_extent.h"
 
 namespace mv {
 
@@ -144,17 +145,8 @@ TViewerHit GroupHit(const TMindMap& map, TFloatPoint p) {
   return {};
 }
 
-TFloatRect Union(TFloatRect a, const TFloatRect& b) {
-  const double left = std::min(a.left, b.left);
-  const double top = std::min(a.top, b.top);
-  return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
-}
-
-// Everything of a relation that can be hit: its line with the hit tolerance, and its attached
-// elements.
-TFloatRect RelationExtent(const TMindMapRelation& relation) {
-  return WithAttached(relation, relation.Path().HitBox());
-}
+// Everything of a relation that can be hit: what its line covers, and its attached elements.
+TFloatRect RelationExtent(const TMindMapRelation& relation) { return WithAttached(relation, LineCover(relation.Path())); }
 
 bool Holds(const TFloatRect& r, TFloatPoint p) {
   return p.x >= r.left && p.x <= r.Right() && p.y >= r.top && p.y <= r.Bottom();
@@ -186,10 +178,7 @@ void TViewerHitIndex::Update(const TMindMap& map) {
   m_walk.clear();
   m_walk.reserve(walk.size());
   for (TMindMapNode* t : walk) {
-    TFloatRect r = WithAttached(*t, t->GetBounds());
-    if (t->Collapsed() && t->HasChildren()) r = Union(r, CollapseIndicatorRect(*t));
-    if (t->Hidden() && t->Parent()) r = Union(r, HiddenBranchRect(*t));
-    m_walk.push_back({t, r});
+    m_walk.push_back({t, TopicCover(*t)});
   }
   m_relations.clear();
   for (const auto& t : map.Topics())

@@ -12,6 +12,7 @@
 #include "model/node_group.h"
 #include "render/images/picture_painting.h"
 #include "render/painter/map_painter.h"
+#include "render/painter/paint_extent.h"
 #include "render/painter/shape_paths.h"
 #include "styling/styles/node_group_style.h"
 #include "styling/styles/relation_style.h"
@@ -658,7 +659,7 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   const bool thumbnail = Has(poThumbnail);
   // Room for the widest part of the line, its arrows and a selection halo.
   const double wide = thumbnail ? kThumbnailLineWidth : std::max(pathWidth, pathWidth + 2 * taper);
-  const double margin = wide / 2 + 15 * std::max(1.0, 1 + (wide / 3 - 1) / 4) + kHaloGrowth;
+  const double margin = LineReach(wide);
   TFloatRect box;
   if (Has(poClipTest)) {
     box = path.ControlBox();
