@@ -1,6 +1,7 @@
 #include "layout/list_layouters.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/mind_map.h"
 #include "styling/styles/node_style.h"
@@ -251,6 +252,7 @@ double TNestedBaseListLayouter::ConnectListItem(TMindMapNode& child, double x, d
     path.ExtensionPoint = end;
   }
   path.SetStraight({x - sx * kTrunkInset, end.y}, end);
+  path.SharedLength = std::abs(end.y - trunk);
   child.LayoutState().Anchor = end;
   return end.y;
 }
@@ -382,10 +384,13 @@ void TNestedTopDownLayouter::ConnectChartBranch(TMindMapNode& child, TFloatPoint
   path.Reset(false);
   relation.ClearCustomPoint();
   path.SideCode = Down() ? pcBelow : pcAbove;
+  // Down from the parent's anchor, across above (or below) the row, down to the child's near edge;
+  // the drop and the run across are shared with the siblings.
   path.TrunkPoint = {anchor.x, anchor.y + sy * kConnectorDrop};
   const TFloatPoint loc = child.GetPosition();
   const TFloatPoint end = child.Visible() ? TFloatPoint{loc.x, loc.y - sy * child.Size().y / 2} : loc;
-  path.SetStraight(path.TrunkPoint, end);
+  path.SetOrthogonal(anchor, path.TrunkPoint, {end.x, path.TrunkPoint.y}, end, false);
+  path.SharedLength = kConnectorDrop + std::abs(end.x - anchor.x);
   path.Extends = true;
   path.ExtensionPoint = loc;
   child.LayoutState().Anchor = end;
@@ -525,6 +530,7 @@ void TNestedLinearLayouter::Place(TMindMapNode& topic, bool positioned, int leve
     path.HasTrunk = true;
     path.Extends = false;
     path.TrunkPoint = {prev, axis};
+    path.SharedLength = std::abs(at.x - prev);
     if (items.topic) ListPlaceChildren(*items.topic, items.column, items.level, items.trunk);
     prev = at.x;
     x += sx * (b.x + kChildGap);

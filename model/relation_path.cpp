@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace mv {
 
@@ -44,7 +45,98 @@ TFloatPoint LeaveBox(const TFloatRect& r, TFloatPoint inside, TFloatPoint outsid
   return Add(inside, Scale(d, t));
 }
 
+// Control point distance of a cubic Bezier that follows a quarter circle of radius 1.
+constexpr double kKappa = 0.5522847498307936;
+
+double Length(TFloatPoint a) { return std::hypot(a.x, a.y); }
+TFloatPoint Lerp(TFloatPoint a, TFloatPoint b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+TFloatPoint PieceAt(const TLinePiece& c, double t) {
+  const TFloatPoint a = Lerp(c.p0, c.p1, t);
+  const TFloatPoint b = Lerp(c.p1, c.p2, t);
+  const TFloatPoint d = Lerp(c.p2, c.p3, t);
+  const TFloatPoint ab = Lerp(a, b, t);
+  return Lerp(ab, Lerp(b, d, t), t);
+}
+
+// Corner points c[0..n-1] (the line is at c[0]) joined by straight runs that turn in quarter
+// circles.
+void AddRoundedCorners(TLinePieces& out, const TFloatPoint* c, int n) {
+  for (int i = 1; i + 1 < n; ++i) {
+    const TFloatPoint v = c[i];
+    const TFloatPoint toA = Sub(c[i - 1], v);
+    const TFloatPoint toB = Sub(c[i + 1], v);
+    const double la = Length(toA);
+    const double lb = Length(toB);
+    if (la <= 0 || lb <= 0) {
+      out.Line(v);
+      continue;
+    }
+    const double r = std::min({TRelationPath::kCornerRadius, la / 2, lb / 2});
+    const TFloatPoint da = Scale(toA, 1 / la);
+    const TFloatPoint db = Scale(toB, 1 / lb);
+    const double k = r * (1 - kKappa);
+    out.Line(Add(v, Scale(da, r)));
+    out.Curve(Add(v, Scale(da, k)), Add(v, Scale(db, k)), Add(v, Scale(db, r)));
+  }
+  out.Line(c[n - 1]);
+}
+
+struct TBox {
+  double left, top, right, bottom;
+  explicit TBox(TFloatPoint p) : left(p.x), top(p.y), right(p.x), bottom(p.y) {}
+  void Take(TFloatPoint p) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  TFloatRect Rect() const { return {left, top, right - left, bottom - top}; }
+};
+
+// The parameters in (0, 1) where one coordinate of a cubic (a, b, c, d its values at the control
+// points) turns.
+int TurningPoints(double a, double b, double c, double d, double out[2]) {
+  // The derivative / 3 is qa t^2 + qb t + qc.
+  const double qa = -a + 3 * b - 3 * c + d;
+  const double qb = 2 * (a - 2 * b + c);
+  const double qc = b - a;
+  int n = 0;
+  const auto take = [&](double t) {
+    if (t > 0 && t < 1) out[n++] = t;
+  };
+  if (std::abs(qa) < 1e-12) {
+    if (std::abs(qb) > 1e-12) take(-qc / qb);
+    return n;
+  }
+  const double disc = qb * qb - 4 * qa * qc;
+  if (disc < 0) return 0;
+  const double root = std::sqrt(disc);
+  take((-qb + root) / (2 * qa));
+  take((-qb - root) / (2 * qa));
+  return n;
+}
+
+// Steps of a curved piece for hit testing: about one per two units along its control polygon.
+int FlattenSteps(const TLinePiece& c) {
+  const double length = Length(Sub(c.p1, c.p0)) + Length(Sub(c.p2, c.p1)) + Length(Sub(c.p3, c.p2));
+  if (!std::isfinite(length)) return 1;
+  return static_cast<int>(std::clamp(std::ceil(length / 2), 8.0, 512.0));
+}
+
 }  // namespace
+
+void TLinePieces::Line(TFloatPoint p) {
+  if (p == last || count == kCapacity) return;
+  items[static_cast<std::size_t>(count++)] = {last, Lerp(last, p, 1.0 / 3), Lerp(last, p, 2.0 / 3), p, true};
+  last = p;
+}
+
+void TLinePieces::Curve(TFloatPoint c1, TFloatPoint c2, TFloatPoint p) {
+  if (count == kCapacity) return;
+  items[static_cast<std::size_t>(count++)] = {last, c1, c2, p, false};
+  last = p;
+}
 
 void TRelationPath::SetBezier(TFloatPoint p0, TFloatPoint p1, TFloatPoint p2, TFloatPoint p3) {
   Kind = TPathKind::Bezier;
@@ -209,26 +301,107 @@ TExitPoint TRelationPath::ExitPoint(const TFloatRect& box, bool atStart) const {
   return result(PointAt(tOut), atStart ? 0.98 * tOut + 0.02 : 0.98 * tOut);
 }
 
-bool TRelationPath::HitTest(TFloatPoint p, double width) const {
-  const double tolerance = 4 * width;
-  const double limit = tolerance * tolerance;
-  if (HasTrunk && SquaredDistanceToSegment(p, TrunkPoint, Points[0]) <= limit) return true;
-  if (Extends && SquaredDistanceToSegment(p, Points[3], ExtensionPoint) <= limit) return true;
-  if (IsOrthogonal()) {
-    std::array<TFloatPoint, 4> c{};
-    const int n = Corners(c);
-    for (int i = 0; i + 1 < n; ++i)
-      if (SquaredDistanceToSegment(p, c[i], c[i + 1]) <= limit) return true;
-    return false;
+void TRelationPath::BuildPieces(TLinePieces& out) const {
+  const auto& p = Points;
+  if (HasTrunk) {
+    out.Start(TrunkPoint);
+    out.Line(p[0]);
+  } else {
+    out.Start(p[0]);
   }
-  if (Kind == TPathKind::Straight) return SquaredDistanceToSegment(p, Points[0], Points[3]) <= limit;
-  // A Bezier as a polyline fine enough for a pointer.
-  constexpr int kSteps = 32;
-  TFloatPoint a = Points[0];
-  for (int i = 1; i <= kSteps; ++i) {
-    const TFloatPoint b = PointAt(static_cast<double>(i) / kSteps);
-    if (SquaredDistanceToSegment(p, a, b) <= limit) return true;
-    a = b;
+  switch (Kind) {
+    case TPathKind::Straight:
+      out.Line(p[3]);
+      break;
+    case TPathKind::Orthogonal:
+    case TPathKind::RoundedOrthogonal: {
+      std::array<TFloatPoint, 4> c{};
+      const int n = Corners(c);
+      if (Kind == TPathKind::RoundedOrthogonal) {
+        AddRoundedCorners(out, c.data(), n);
+      } else {
+        for (int i = 1; i < n; ++i) out.Line(c[static_cast<std::size_t>(i)]);
+      }
+      break;
+    }
+    case TPathKind::Bezier:
+    case TPathKind::CustomBezier:
+      out.Curve(p[1], p[2], p[3]);
+      break;
+  }
+  if (Extends) out.Line(ExtensionPoint);
+}
+
+TFloatRect TRelationPath::ControlBox() const {
+  TLinePieces pieces;
+  BuildPieces(pieces);
+  TBox box(pieces.start);
+  for (int i = 0; i < pieces.count; ++i) {
+    const TLinePiece& c = pieces.items[static_cast<std::size_t>(i)];
+    if (!c.straight) {
+      box.Take(c.p1);
+      box.Take(c.p2);
+    }
+    box.Take(c.p3);
+  }
+  return box.Rect();
+}
+
+TFloatRect TRelationPath::CentreLineBox() const {
+  TLinePieces pieces;
+  BuildPieces(pieces);
+  TBox box(pieces.start);
+  for (int i = 0; i < pieces.count; ++i) {
+    const TLinePiece& c = pieces.items[static_cast<std::size_t>(i)];
+    box.Take(c.p3);
+    if (c.straight) continue;
+    double ts[2];
+    for (int k = TurningPoints(c.p0.x, c.p1.x, c.p2.x, c.p3.x, ts); k-- > 0;) box.Take(PieceAt(c, ts[k]));
+    for (int k = TurningPoints(c.p0.y, c.p1.y, c.p2.y, c.p3.y, ts); k-- > 0;) box.Take(PieceAt(c, ts[k]));
+  }
+  return box.Rect();
+}
+
+double TRelationPath::DrawnWidth() const { return std::max(LineWidth, LineWidth + 2 * Taper); }
+
+double TRelationPath::HitTolerance() const {
+  // A tapered outline mitres its corners out to its whole width.
+  return std::max(kHitWidths * std::max(1.0, LineWidth), Taper != 0 ? DrawnWidth() + 1 : 0.0);
+}
+
+TFloatRect TRelationPath::HitBox() const {
+  const TFloatRect r = ControlBox();
+  const double d = HitTolerance();
+  return {r.left - d, r.top - d, r.width + 2 * d, r.height + 2 * d};
+}
+
+bool TRelationPath::Near(TFloatPoint p, double tolerance) const {
+  const double limit = tolerance * tolerance;
+  TLinePieces pieces;
+  BuildPieces(pieces);
+  if (pieces.count == 0) return SquaredDistance(p, pieces.start) <= limit;
+  for (int i = 0; i < pieces.count; ++i) {
+    const TLinePiece& c = pieces.items[static_cast<std::size_t>(i)];
+    if (c.straight) {
+      if (SquaredDistanceToSegment(p, c.p0, c.p3) <= limit) return true;
+      continue;
+    }
+    // A curve lies within its control points: far from them it cannot be hit.
+    TBox box(c.p0);
+    box.Take(c.p1);
+    box.Take(c.p2);
+    box.Take(c.p3);
+    if (p.x < box.left - tolerance || p.x > box.right + tolerance || p.y < box.top - tolerance ||
+        p.y > box.bottom + tolerance)
+      continue;
+    // As a polyline fine enough for a pointer.
+    const int steps = FlattenSteps(c);
+    TFloatPoint a = c.p0;
+    for (int k = 1; k <= steps; ++k) {
+      const TFloatPoint b = PieceAt(c, static_cast<double>(k) / steps);
+      if (SquaredDistanceToSegment(p, a, b) <= limit) return true;
+      a = b;
+    }
   }
   return false;
 }

@@ -27,6 +27,27 @@ enum TPathSide : std::uint8_t {
   pcAbove = 4,
 };
 
+// One piece of a line as it is drawn: a cubic Bezier; a straight piece keeps its control points on
+// its chord.
+struct TLinePiece {
+  TFloatPoint p0, p1, p2, p3;
+  bool straight = false;
+};
+
+// The centre line of a path as it is stroked, in a fixed buffer (a repaint builds many): the trunk,
+// the path by its kind and the extension, from where the line starts.
+struct TLinePieces {
+  static constexpr int kCapacity = 12;
+  std::array<TLinePiece, kCapacity> items{};
+  int count = 0;
+  TFloatPoint start;
+  TFloatPoint last;
+
+  void Start(TFloatPoint p) { start = last = p; }
+  void Line(TFloatPoint p);
+  void Curve(TFloatPoint c1, TFloatPoint c2, TFloatPoint p);
+};
+
 struct TExitPoint {
   TFloatPoint point;
   // Direction in which the line runs at that point towards the box it leaves.
@@ -47,6 +68,9 @@ class TRelationPath {
   // Where a list or chart connector leaves its trunk; drawn to P0 when HasTrunk.
   TFloatPoint TrunkPoint;
   bool HasTrunk = false;
+  // How far from where it starts the line runs along its siblings' lines (a list's trunk, a time
+  // line's axis, an organisation chart's drop and run across): a taper begins after it.
+  double SharedLength = 0;
   // The line continues from P3 to ExtensionPoint (an underline, or through the child).
   bool Extends = false;
   TFloatPoint ExtensionPoint;
@@ -54,10 +78,16 @@ class TRelationPath {
   // Positive narrows towards the child, negative towards the parent, 0 none.
   int Taper = 0;
 
+  // Rounded orthogonal paths turn in quarter circles of at most this radius.
+  static constexpr double kCornerRadius = 10;
+  // A hit counts within this many times the line's width (at least 1) of its centre line.
+  static constexpr double kHitWidths = 4;
+
   // Starts a new connection: only the trunk flag is given, the extension is off.
   void Reset(bool hasTrunk) {
     HasTrunk = hasTrunk;
     Extends = false;
+    SharedLength = 0;
   }
 
   void SetBezier(TFloatPoint p0, TFloatPoint p1, TFloatPoint p2, TFloatPoint p3);
@@ -82,8 +112,29 @@ class TRelationPath {
   TFloatPoint MidPoint() const;
   // Where the line leaves the box at its start or at its end (borders count as inside).
   TExitPoint ExitPoint(const TFloatRect& box, bool atStart) const;
-  // Whether p lies within 4 x width of the line (trunk and extension included).
-  bool HitTest(TFloatPoint p, double width) const;
+  // The centre line as it is drawn: trunk, the path by its kind (the corners of a rounded
+  // orthogonal path turned), extension.
+  void BuildPieces(TLinePieces& out) const;
+  // The box around the drawn centre line with every point it bends towards (a curve lies within
+  // its control points); nothing of the line's width.
+  TFloatRect ControlBox() const;
+  // The box around the drawn centre line itself (curves by their extremes).
+  TFloatRect CentreLineBox() const;
+  // The widest the line is drawn: a tapered line at its wide end.
+  double DrawnWidth() const;
+  // How far from its centre line a point still hits the line: kHitWidths x its width (at least
+  // 1); a tapered line, whose outline mitres its corners out to its widest width, at least that
+  // width and a unit more.
+  double HitTolerance() const;
+  // What the line can cover, hits included: ControlBox grown by the hit tolerance.
+  TFloatRect HitBox() const;
+  // Whether p lies within kHitWidths x width of the drawn centre line (trunk and extension
+  // included).
+  bool HitTest(TFloatPoint p, double width) const { return Near(p, kHitWidths * width); }
+  // Whether p lies within the line's hit tolerance.
+  bool HitTest(TFloatPoint p) const { return Near(p, HitTolerance()); }
+  // Whether p lies within `distance` of the drawn centre line.
+  bool Near(TFloatPoint p, double distance) const;
   // The corner points of an orthogonal path in order (P0, elbows, P3).
   int Corners(std::array<TFloatPoint, 4>& out) const;
 };

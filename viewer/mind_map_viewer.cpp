@@ -7,6 +7,7 @@
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "render/images/image_store.h"
+#include "render/painter/paint_extent.h"
 #include "text/localization/translation_manager.h"
 #include "viewer/editor_options.h"
 #include "viewer/map_folding.h"
@@ -338,27 +339,10 @@ void TMindMapViewer::SelectionChanged() {
     for (const TMindMapElement* e : selection) {
       const bool painted = std::any_of(m_paintedSelection.begin(), m_paintedSelection.end(),
                                        [e](const TPaintedMark& m) { return m.element == e; });
-      if (!painted) InvalidateMapArea(TopicPaintArea(static_cast<const TMindMapNode&>(*e)));
+      if (!painted) InvalidateMapArea(TopicCover(static_cast<const TMindMapNode&>(*e)));
     }
   }
   if (OnSelectionChange) OnSelectionChange();
-}
-
-TFloatRect TMindMapViewer::TopicPaintArea(const TMindMapNode& topic) const {
-  // The hot highlight reaches 5 units beyond the shape; strokes, shadows and the selection frame
-  // a few more.
-  constexpr double kTopicMargin = 12;
-  TFloatRect r = topic.GetBounds();
-  auto unite = [&r](const TFloatRect& b) {
-    if (!(b.width > 0 || b.height > 0)) return;
-    const double left = std::min(r.left, b.left);
-    const double top = std::min(r.top, b.top);
-    r = {left, top, std::max(r.Right(), b.Right()) - left, std::max(r.Bottom(), b.Bottom()) - top};
-  };
-  for (int i = 0; i < topic.AttachedCount(); ++i) unite(ElementBounds(topic.AttachedElements(i)));
-  if (topic.Collapsed() && topic.HasChildren()) unite(CollapseIndicatorRect(topic));
-  unite(NumberRect(topic));
-  return {r.left - kTopicMargin, r.top - kTopicMargin, r.width + 2 * kTopicMargin, r.height + 2 * kTopicMargin};
 }
 
 void TMindMapViewer::InvalidateMapArea(const TFloatRect& area) {
@@ -618,7 +602,7 @@ void TMindMapViewer::UpdateHover(TIntPoint position) {
     if (m_hotTopic) InvalidateMapArea(m_hotArea);
     m_hotTopic = hot;
     if (hot) {
-      m_hotArea = TopicPaintArea(*hot);
+      m_hotArea = TopicCover(*hot);
       InvalidateMapArea(m_hotArea);
     }
   }

@@ -265,9 +265,6 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   // Repaints only the pixels of a map rectangle grown by a margin, when the buffer is otherwise
   // fit for reuse.
   void InvalidateMapArea(const TFloatRect& area);
-  // Everything a topic's drawing can touch: its box with the hot highlight, attached elements,
-  // indicators and numbering label, with the selection frame.
-  TFloatRect TopicPaintArea(const TMindMapNode& topic) const;
   void PaintRegion(cairo_t* cr, int left, int top, int width, int height, TPaintOptions options);
   void PaintSelectionMarks(cairo_t* cr) const;
   void PaintEmpty(cairo_t* cr);

@@ -15,6 +15,7 @@
 #include "model/mind_map_node.h"
 #include "render/draw/pango_objects.h"
 #include "render/painter/background_painting.h"
+#include "render/painter/paint_extent.h"
 #include "render/painter/paint_selection.h"
 #include "search/map_search.h"
 #include "styling/styles/mind_map_style.h"
@@ -131,7 +132,7 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
     const auto& topics = m_document->Topics();
     if (m_hotTopic && std::none_of(topics.begin(), topics.end(), [&](const auto& t) { return t.get() == m_hotTopic; }))
       m_hotTopic = nullptr;
-    if (m_hotTopic) m_hotArea = TopicPaintArea(*m_hotTopic);
+    if (m_hotTopic) m_hotArea = TopicCover(*m_hotTopic);
   }
   if (m_autoFocuser.Active()) m_autoFocuser.MarkFocus(*m_document);
   const TPaintOptions options = PaintOptions();
@@ -177,7 +178,7 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
   for (const TMindMapElement* e : m_document->Selection()) {
     const bool topic = e->ElementKind() == TElementKind::Topic;
     m_paintedSelection.push_back(
-        {e, topic, topic ? TopicPaintArea(static_cast<const TMindMapNode&>(*e)) : TFloatRect{}});
+        {e, topic, topic ? TopicCover(static_cast<const TMindMapNode&>(*e)) : TFloatRect{}});
   }
   cairo_surface_flush(m_buffer.get());
   BufferRefreshed();

@@ -1,11 +1,11 @@
 #include "viewer/viewer_hit_test.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
+#include "render/painter/paint_extent.h"
 
 namespace mv {
 
@@ -60,9 +60,7 @@ TFloatRect WithAttached(const TCompositeElement& owner, TFloatRect r) {
   return r;
 }
 
-bool RelationHit(const TMindMapRelation& relation, TFloatPoint p) {
-  return relation.Path().HitTest(p, std::max(1.0, relation.Path().LineWidth));
-}
+bool RelationHit(const TMindMapRelation& relation, TFloatPoint p) { return relation.Path().HitTest(p); }
 
 void Unite(TFloatRect& acc, bool& any, const TFloatRect& r) {
   if (!(r.width > 0 || r.height > 0)) return;
@@ -147,36 +145,8 @@ TViewerHit GroupHit(const TMindMap& map, TFloatPoint p) {
   return {};
 }
 
-TFloatRect PointRect(TFloatPoint p) {
-  return {p.x, p.y, 0, 0};
-}
-
-TFloatRect Union(TFloatRect a, const TFloatRect& b) {
-  const double left = std::min(a.left, b.left);
-  const double top = std::min(a.top, b.top);
-  return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
-}
-
-TFloatRect Grow(const TFloatRect& r, double d) {
-  return {r.left - d, r.top - d, r.width + 2 * d, r.height + 2 * d};
-}
-
-// Everything of a relation that can be hit: its control points, trunk, extension and corners
-// with the hit tolerance, and its attached elements.
-TFloatRect RelationExtent(const TMindMapRelation& relation) {
-  const TRelationPath& path = relation.Path();
-  TFloatRect r = PointRect(path.Points[0]);
-  for (const TFloatPoint& q : path.Points) r = Union(r, PointRect(q));
-  if (path.HasTrunk) r = Union(r, PointRect(path.TrunkPoint));
-  if (path.Extends) r = Union(r, PointRect(path.ExtensionPoint));
-  if (path.IsOrthogonal()) {
-    std::array<TFloatPoint, 4> corners{};
-    const int n = path.Corners(corners);
-    for (int i = 0; i < n; ++i) r = Union(r, PointRect(corners[static_cast<std::size_t>(i)]));
-  }
-  r = Grow(r, 4 * std::max(1.0, path.LineWidth) + 1);
-  return WithAttached(relation, r);
-}
+// Everything of a relation that can be hit: what its line covers, and its attached elements.
+TFloatRect RelationExtent(const TMindMapRelation& relation) { return WithAttached(relation, LineCover(relation.Path())); }
 
 bool Holds(const TFloatRect& r, TFloatPoint p) {
   return p.x >= r.left && p.x <= r.Right() && p.y >= r.top && p.y <= r.Bottom();
@@ -208,10 +178,7 @@ void TViewerHitIndex::Update(const TMindMap& map) {
   m_walk.clear();
   m_walk.reserve(walk.size());
   for (TMindMapNode* t : walk) {
-    TFloatRect r = WithAttached(*t, t->GetBounds());
-    if (t->Collapsed() && t->HasChildren()) r = Union(r, CollapseIndicatorRect(*t));
-    if (t->Hidden() && t->Parent()) r = Union(r, HiddenBranchRect(*t));
-    m_walk.push_back({t, r});
+    m_walk.push_back({t, TopicCover(*t)});
   }
   m_relations.clear();
   for (const auto& t : map.Topics())

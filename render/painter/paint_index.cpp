@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "layout/topic_measurement.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
+#include "render/painter/paint_extent.h"
 
 namespace mv {
 
 namespace {
 
-// How far a topic's drawing reaches beyond its box: the collapse indicator 8 units outside and
-// 16 wide, the highlight, the note indicator and a numbering label below the shape.
-constexpr double kTopicMargin = 40;
-// Arrow heads and line caps beyond a line's control points, besides the line's width.
-constexpr double kLineMargin = 24;
 // Cells along the longer side of the map, and the most cells a topic is filed under before it
 // becomes a candidate of every query.
 constexpr int kGridSide = 512;
@@ -31,25 +26,11 @@ TFloatRect Unite(const TFloatRect& a, const TFloatRect& b) {
   return {l, t, std::max(a.Right(), b.Right()) - l, std::max(a.Bottom(), b.Bottom()) - t};
 }
 
-TFloatRect Grown(const TFloatRect& r, double d) { return {r.left - d, r.top - d, r.width + 2 * d, r.height + 2 * d}; }
-
-// The box around a line's control points (which holds the curve), its trunk and its extension.
-TFloatRect LineExtent(const TRelationPath& path) {
-  TFloatRect r{path.Points[0].x, path.Points[0].y, 0, 0};
-  for (const TFloatPoint& p : path.Points) r = Unite(r, TFloatRect{p.x, p.y, 0, 0});
-  if (path.HasTrunk) r = Unite(r, TFloatRect{path.TrunkPoint.x, path.TrunkPoint.y, 0, 0});
-  if (path.Extends) r = Unite(r, TFloatRect{path.ExtensionPoint.x, path.ExtensionPoint.y, 0, 0});
-  return Grown(r, kLineMargin + 2 * std::max(0.0, path.LineWidth));
-}
-
-// Everything drawn for a topic: its box with indicators and, when shown, the line to its parent
-// with the hidden-branch box at its end.
+// Everything drawn for a topic: what the topic covers and, when shown, the line to its parent.
 TFloatRect TopicExtent(const TMindMapNode& t) {
-  TFloatRect r = Grown(t.GetBounds(), kTopicMargin);
-  if (const TMindMapNode* parent = t.Parent(); parent && parent->Visible() && !parent->Collapsed()) {
-    r = Unite(r, LineExtent(t.ParentRelation().Path()));
-    if (t.Hidden()) r = Unite(r, Grown(HiddenBranchRect(t), kTopicMargin));
-  }
+  TFloatRect r = TopicCover(t);
+  if (const TMindMapNode* parent = t.Parent(); parent && parent->Visible() && !parent->Collapsed())
+    r = Unite(r, LineCover(t.ParentRelation().Path()));
   return r;
 }
 

@@ -12,6 +12,7 @@
 #include "model/node_group.h"
 #include "render/images/picture_painting.h"
 #include "render/painter/map_painter.h"
+#include "render/painter/paint_extent.h"
 #include "render/painter/shape_paths.h"
 #include "styling/styles/node_group_style.h"
 #include "styling/styles/relation_style.h"
@@ -21,15 +22,8 @@ namespace mv {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Control point distance of a cubic Bezier that follows a quarter circle of radius 1.
-constexpr double kKappa = 0.5522847498307936;
-
 constexpr double kThumbnailLineWidth = 5;
 constexpr double kFastLineAlpha = 0.5;
-// Rounded orthogonal lines turn with at most this radius.
-constexpr double kLineCornerRadius = 10;
-// An organisation-chart connector drops this far below its parent before it turns across.
-constexpr double kChartDrop = 15;
 constexpr TColor kHaloColor = RGBColor(0xC8, 0xDC, 0xEF);
 constexpr TColor kHaloColorDark = RGBColor(0x40, 0x50, 0x60);
 constexpr double kHaloGrowth = 6;
@@ -106,43 +100,8 @@ bool IsTaperedStyle(TRelationLineStyle type) {
 
 // ---------------------------------------------------------------- line geometry
 
-// The straight line of an organisation chart's child: the painter draws it from the parent down
-// to the trunk point, across, and down to the child.
-bool IsChartConnector(const TRelationPath& path) {
-  return path.Kind == TPathKind::Straight && !path.HasTrunk && path.Extends &&
-         (path.SideCode == pcBelow || path.SideCode == pcAbove) && path.Points[0] == path.TrunkPoint;
-}
-
-TFloatPoint ChartStart(const TRelationPath& path) {
-  const double sy = path.SideCode == pcBelow ? 1 : -1;
-  return {path.TrunkPoint.x, path.TrunkPoint.y - sy * kChartDrop};
-}
-
-// The box around every point the line passes or bends towards (a Bezier lies within its control
-// points).
-TFloatRect LineBox(const TRelationPath& path, bool chart) {
-  const auto& p = path.Points;
-  double left = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
-  double right = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-  double top = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
-  double bottom = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-  const auto take = [&](TFloatPoint q) {
-    left = std::min(left, q.x);
-    right = std::max(right, q.x);
-    top = std::min(top, q.y);
-    bottom = std::max(bottom, q.y);
-  };
-  if (path.HasTrunk) take(path.TrunkPoint);
-  if (chart) take(ChartStart(path));
-  if (path.Extends) take(path.ExtensionPoint);
-  return {left, top, right - left, bottom - top};
-}
-
-// One piece of a line: a cubic Bezier; straight pieces keep their control points on the chord.
-struct TCubic {
-  TFloatPoint p0, p1, p2, p3;
-  bool straight = false;
-};
+// One piece of a line (straight pieces keep their control points on the chord).
+using TCubic = TLinePiece;
 
 TFloatPoint Lerp(TFloatPoint a, TFloatPoint b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
@@ -210,89 +169,6 @@ double ArcLength(const TCubic& piece, double tolerance) {
     top += 2;
   }
   return total;
-}
-
-// The centre line of a relation as pieces in a fixed buffer (a repaint draws many lines): trunk,
-// the path by its kind, extension.
-struct TLinePieces {
-  static constexpr int kCapacity = 12;
-  std::array<TCubic, kCapacity> items{};
-  int count = 0;
-  TFloatPoint start;
-  TFloatPoint last;
-
-  void Start(TFloatPoint p) { start = last = p; }
-  void Line(TFloatPoint p) {
-    if (p == last || count == kCapacity) return;
-    items[static_cast<std::size_t>(count++)] = {last, Lerp(last, p, 1.0 / 3), Lerp(last, p, 2.0 / 3), p, true};
-    last = p;
-  }
-  void Curve(TFloatPoint c1, TFloatPoint c2, TFloatPoint p) {
-    if (count == kCapacity) return;
-    items[static_cast<std::size_t>(count++)] = {last, c1, c2, p, false};
-    last = p;
-  }
-};
-
-// Corner points c[0..n-1] (the line is at c[0]) joined by straight runs that turn in quarter
-// circles.
-void AddRoundedCorners(TLinePieces& out, const TFloatPoint* c, int n) {
-  for (int i = 1; i + 1 < n; ++i) {
-    const TFloatPoint v = c[i];
-    const TFloatPoint toA = Sub(c[i - 1], v);
-    const TFloatPoint toB = Sub(c[i + 1], v);
-    const double la = Length(toA);
-    const double lb = Length(toB);
-    if (la <= 0 || lb <= 0) {
-      out.Line(v);
-      continue;
-    }
-    const double r = std::min({kLineCornerRadius, la / 2, lb / 2});
-    const TFloatPoint da = Scale(toA, 1 / la);
-    const TFloatPoint db = Scale(toB, 1 / lb);
-    const double k = r * (1 - kKappa);
-    out.Line(Add(v, Scale(da, r)));
-    out.Curve(Add(v, Scale(da, k)), Add(v, Scale(db, k)), Add(v, Scale(db, r)));
-  }
-  out.Line(c[n - 1]);
-}
-
-void BuildLinePieces(const TRelationPath& path, bool chart, TLinePieces& out) {
-  const auto& p = path.Points;
-  if (chart) {
-    out.Start(ChartStart(path));
-    out.Line(p[0]);
-    out.Line({p[3].x, p[0].y});
-    out.Line(p[3]);
-  } else {
-    if (path.HasTrunk) {
-      out.Start(path.TrunkPoint);
-      out.Line(p[0]);
-    } else {
-      out.Start(p[0]);
-    }
-    switch (path.Kind) {
-      case TPathKind::Straight:
-        out.Line(p[3]);
-        break;
-      case TPathKind::Orthogonal:
-      case TPathKind::RoundedOrthogonal: {
-        std::array<TFloatPoint, 4> c{};
-        const int n = path.Corners(c);
-        if (path.Kind == TPathKind::RoundedOrthogonal) {
-          AddRoundedCorners(out, c.data(), n);
-        } else {
-          for (int i = 1; i < n; ++i) out.Line(c[static_cast<std::size_t>(i)]);
-        }
-        break;
-      }
-      case TPathKind::Bezier:
-      case TPathKind::CustomBezier:
-        out.Curve(p[1], p[2], p[3]);
-        break;
-    }
-  }
-  if (path.Extends) out.Line(path.ExtensionPoint);
 }
 
 void AddPiece(cairo_t* cr, const TCubic& c) {
@@ -567,18 +443,6 @@ void PaintArrowHead(cairo_t* cr, TArrowStyle kind, const TExitPoint& at, double 
   cairo_stroke(cr);
 }
 
-// Where an arrow sits at one end of the line and where it points. A chart connector ends in its
-// vertical runs, not along the straight path it is kept as.
-TExitPoint ArrowPlace(const TRelationPath& path, bool chart, const TFloatRect& box, bool atStart) {
-  if (!chart) return path.ExitPoint(box, atStart);
-  const auto& p = path.Points;
-  if (atStart) {
-    const TFloatPoint start = ChartStart(path);
-    return {start, Sub(start, path.TrunkPoint)};
-  }
-  return {p[3], Sub(p[3], TFloatPoint{p[3].x, p[0].y})};
-}
-
 // The box the arrow at a hidden target points at: its hidden-branch box, a little smaller.
 TFloatRect HiddenTargetBox(const TMindMapNode& topic) {
   const TFloatRect r = HiddenBranchRect(topic);
@@ -792,14 +656,13 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   const TRelationPath& path = relation.Path();
   const double pathWidth = BoundedWidth(path.LineWidth);
   const double taper = std::clamp<double>(path.Taper, -kMaxLineWidth, kMaxLineWidth);
-  const bool chart = IsChartConnector(path);
   const bool thumbnail = Has(poThumbnail);
   // Room for the widest part of the line, its arrows and a selection halo.
   const double wide = thumbnail ? kThumbnailLineWidth : std::max(pathWidth, pathWidth + 2 * taper);
-  const double margin = wide / 2 + 15 * std::max(1.0, 1 + (wide / 3 - 1) / 4) + kHaloGrowth;
+  const double margin = LineReach(wide);
   TFloatRect box;
   if (Has(poClipTest)) {
-    box = LineBox(path, chart);
+    box = path.ControlBox();
     if (!InPaintRect(Grown(box, margin))) return;
   }
   if (IsLeftOut(relation)) return;
@@ -835,7 +698,7 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   cairo_t* cr = m_cr;
   cairo_new_path(cr);
   TLinePieces pieces;
-  BuildLinePieces(path, chart, pieces);
+  path.BuildPieces(pieces);
   // A line far larger than the paint rectangle (across a huge map) is drawn only where it shows.
   const bool clipped =
       Has(poClipTest) && std::max(box.width, box.height) > std::max(m_paintRect.width, m_paintRect.height);
@@ -874,12 +737,7 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
     samples.scale = m_scale;
     const double total = WalkVisible(pieces, clip, kTaperLengthTolerance, true, samples);
     const double stroke = std::min({1.0, startWidth, endWidth});
-    double flat = 0;
-    if (chart)
-      flat = Length(Sub(path.Points[0], ChartStart(path))) + std::abs(path.Points[3].x - path.Points[0].x);
-    else if (path.HasTrunk)
-      flat = Length(Sub(path.Points[0], path.TrunkPoint));
-    AddTaperedOutline(cr, samples, total, flat, (startWidth - stroke) / 2, (endWidth - stroke) / 2);
+    AddTaperedOutline(cr, samples, total, path.SharedLength, (startWidth - stroke) / 2, (endWidth - stroke) / 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     if (stroke > 0) {
@@ -943,13 +801,13 @@ void TMindMapPainter::PaintRelation(const TMindMapRelation& relation) {
   const TArrowStyle targetArrow = style.TargetArrow();
   if (sourceArrow != asNone) {
     if (const TMindMapNode* source = relation.SourceNode())
-      PaintArrowHead(cr, sourceArrow, ArrowPlace(path, chart, source->GetBounds(), true), line.width / 3.0,
+      PaintArrowHead(cr, sourceArrow, path.ExitPoint(source->GetBounds(), true), line.width / 3.0,
                      line.color, line.alpha, m_background);
   }
   if (targetArrow != asNone) {
     if (const TMindMapNode* target = relation.TargetNode()) {
       const TFloatRect box = target->Hidden() ? HiddenTargetBox(*target) : target->GetBounds();
-      PaintArrowHead(cr, targetArrow, ArrowPlace(path, chart, box, false), line.width / 3.0, line.color,
+      PaintArrowHead(cr, targetArrow, path.ExitPoint(box, false), line.width / 3.0, line.color,
                      line.alpha, m_background);
     }
   }

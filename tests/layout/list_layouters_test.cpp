@@ -245,8 +245,15 @@ TEST_F(ListLayoutTest, TopDownPutsChildrenInARowWithChartConnectors) {
     const TRelationPath& path = t->ParentRelation().Path();
     const TFloatPoint end{t->GetPosition().x, Box(*t).top};
     ExpectPointNear(path.TrunkPoint, {anchor.x, anchor.y + 15});
-    ExpectPointNear(path.Points[0], path.TrunkPoint);
+    // The path is the elbow that is drawn: anchor, the drop, the turn above the child, the child.
+    EXPECT_EQ(path.Kind, TPathKind::Orthogonal);
+    EXPECT_EQ(path.SegmentCount, 3);
+    ExpectPointNear(path.Points[0], anchor);
+    ExpectPointNear(path.Points[1], path.TrunkPoint);
+    ExpectPointNear(path.Points[2], {end.x, anchor.y + 15});
     ExpectPointNear(path.Points[3], end);
+    // Siblings share the drop and the run across.
+    EXPECT_NEAR(path.SharedLength, 15 + std::abs(end.x - anchor.x), kEps);
     ExpectPointNear(t->LayoutState().Anchor, end);
     ExpectPointNear(path.ExtensionPoint, t->GetPosition());
     EXPECT_FALSE(path.HasTrunk);
