@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/cancel_token.h"
 #include "base/exceptions.h"
 #include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
@@ -61,6 +62,8 @@ TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::at
   };
   if (cancelled()) return TLoadedDocument::Cancellation();
   InitializeEngine();
+  // The measuring and layout loops look at the flag too, every few hundred topics.
+  const TCancelScope cancelScope{TCancelToken(cancel)};
   TLoadedDocument result;
   try {
     enter(TLoadPhase::Reading);
@@ -81,6 +84,9 @@ TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::at
     enter(TLoadPhase::Layout);
     result.m_map->UpdateLayout();
     if (cancelled()) return TLoadedDocument::Cancellation();
+  } catch (const ELoadCancelled&) {
+    // Whatever was built goes with `result`, binding first.
+    return TLoadedDocument::Cancellation();
   } catch (const EAbort&) {
     return TLoadedDocument::Failure(std::string(kNotAMindMapMessage));
   } catch (const std::exception& e) {

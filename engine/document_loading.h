@@ -84,8 +84,9 @@ inline constexpr std::string_view kLoadCancelledMessage = "cancelled";
 
 // Opens the file into a fresh document as the window does (storage by extension, pictures bound
 // before reading, the native reader) and runs the document's update step, so that it arrives
-// measured and laid out. `cancel` (may be null) is read before each step and after the last one;
-// once set, the work done so far is dropped and the answer is Cancelled. `progress` (may be empty)
+// measured and laid out. `cancel` (may be null) is read before each step and after the last one,
+// and every few hundred topics while topics are measured and the map laid out; once set, the work
+// done so far is dropped and the answer is Cancelled. `progress` (may be empty)
 // hears each step as it starts, on the calling thread. Never throws for a bad file: errors come back
 // as Failed with their message. Sets the engine up (InitializeEngine) if no one has yet.
 // The storage belongs to no provider: providers keep an unguarded list of their storages.

@@ -19,7 +19,7 @@ void InitializeEngine() {
     RegisterStyleSheetService(StyleSheetCatalogue());
     RegisterNativeFilers();
     RegisterImportFilers(FilerFactory());
-    RegisterWordWrapServices(StyleManager());
+    RegisterWordWrapServices();
     RegisterLayoutServices();
     RegisterPictureServices();
     RegisterSearchService();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/cancel_token.h"
 #include "model/mind_map.h"
 #include "styling/styles/node_style.h"
 
@@ -126,7 +127,9 @@ void TNestedBaseListLayouter::ListMeasure(TMindMapNode& topic, int level) {
     bool childrenDone;
   };
   std::vector<TFrame> stack{{&topic, level, false}};
+  TCancelCheck cancel;
   while (!stack.empty()) {
+    cancel.Step();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     if (!frame.childrenDone) {
@@ -217,7 +220,9 @@ void TNestedBaseListLayouter::PlaceChildrenOf(const TPendingItems& items, std::v
 void TNestedBaseListLayouter::ListPlaceChildren(TMindMapNode& topic, TFloatPoint p, int level, double trunk) {
   // Each item is placed with its siblings; its own children wait on the stack, so any depth works.
   std::vector<TPendingItems> pending{{&topic, p, level, trunk}};
+  TCancelCheck cancel;
   while (!pending.empty()) {
+    cancel.Step();
     const TPendingItems items = pending.back();
     pending.pop_back();
     PlaceChildrenOf(items, pending);

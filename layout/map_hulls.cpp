@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 
+#include "base/cancel_token.h"
 #include "base/derived_color.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
@@ -115,9 +116,11 @@ void TMapHullBuilder::Build(TMindMap& map) {
     stack.push_back({&topic, color, depth, inherited, hasHull});
   };
 
+  TCancelCheck cancel;
   for (TMindMapNode* theme : map.CentralThemes()) {
     enter(*theme, clNone, 0, lmFree);
     while (!stack.empty()) {
+      cancel.Step();
       TFrame& frame = stack.back();
       TMindMapNode& topic = *frame.topic;
       if (!topic.Collapsed() && frame.nextChild < topic.Children().size()) {

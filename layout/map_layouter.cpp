@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "base/update_scope.h"
 #include "layout/list_layouters.h"
 #include "layout/matrix_radial_layouters.h"
@@ -123,7 +124,9 @@ void TNestedFreeFormLayouter::Measure(TMindMapNode& topic, int level) {
   m_measured = &topic;
   m_nestedChildren.clear();
   std::vector<TFrame> stack{{&topic, level, false}};
+  TCancelCheck cancel;
   while (!stack.empty()) {
+    cancel.Step();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     if (!frame.childrenDone) {
@@ -181,7 +184,9 @@ void TNestedFreeFormLayouter::Place(TMindMapNode& topic, bool positioned, int le
     }
   } else {
     std::vector<std::pair<TMindMapNode*, int>> stack{{&topic, level}};
+    TCancelCheck cancel;
     while (!stack.empty()) {
+      cancel.Step();
       auto [t, l] = stack.back();
       stack.pop_back();
       if (!t->Visible() || t->Collapsed()) continue;
@@ -237,7 +242,9 @@ void LayoutMap(TMindMap& map) {
 
 void RefreshFreeFormPaths(TMindMap& map) {
   TNestedNodeLayouter layouter(map);
+  TCancelCheck cancel;
   for (const auto& topic : map.Topics()) {
+    cancel.Step();
     const TLayoutMode mode = topic->LayoutMode();
     if (mode == lmFree || (mode == lmParent && topic->IsCentralTheme())) layouter.GetLayouter(*topic).Finish(*topic);
   }
@@ -250,7 +257,9 @@ bool NormalizeLayoutModes(TMindMap& map) {
   for (TMindMapNode* theme : map.CentralThemes()) {
     const TLayoutMode mode = theme->LayoutMode() == lmParent ? lmFree : theme->LayoutMode();
     stack.emplace_back(theme, mode);
+    TCancelCheck cancel;
     while (!stack.empty()) {
+      cancel.Step();
       auto [parent, t] = stack.back();
       stack.pop_back();
       for (TMindMapNode* child : parent->Children()) {
@@ -295,7 +304,9 @@ void StartTopic(TMindMapNode& topic) {
 
 void MoveBranch(TMindMapNode& topic, TFloatPoint delta) {
   std::vector<TMindMapNode*> stack{&topic};
+  TCancelCheck cancel;
   while (!stack.empty()) {
+    cancel.Step();
     TMindMapNode* t = stack.back();
     stack.pop_back();
     const TFloatPoint p = t->GetPosition();

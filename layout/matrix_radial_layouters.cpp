@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/cancel_token.h"
 #include "base/rounding.h"
 #include "layout/relation_paths.h"
 #include "layout/topic_measurement.h"
@@ -64,7 +65,9 @@ void TNestedMatrixLayouter::Measure(TMindMapNode& topic, int /*level*/) {
     bool childrenDone;
   };
   std::vector<TFrame> stack{{&topic, false}};
+  TCancelCheck cancel;
   while (!stack.empty()) {
+    cancel.Step();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     if (!frame.childrenDone) {
@@ -184,7 +187,9 @@ void TNestedMatrixLayouter::PlaceCell(TMindMapNode& topic, TFloatPoint p) {
   const double sx = m_right ? 1 : -1;
   std::vector<TFrame> stack{{&topic, p}};
   std::vector<TFrame> row;
+  TCancelCheck cancel;
   while (!stack.empty()) {
+    cancel.Step();
     const TFrame frame = stack.back();
     stack.pop_back();
     TMindMapNode& t = *frame.topic;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "base/rounding.h"
 #include "model/mind_map.h"
 #include "styling/styles/mind_map_style.h"
@@ -199,7 +200,9 @@ void ConnectSideways(TNestedNodeLayouter& layouter, TMindMapNode& root, bool lef
     bool descends;
   };
   std::vector<TEntry> entries{{&root, -1, root.GetPosition().x, 1, 0, true}};
+  TCancelCheck cancel;
   for (std::size_t i = 0; i < entries.size(); ++i) {
+    cancel.Step();
     if (!entries[i].descends) continue;
     TMindMapNode* t = entries[i].topic;
     if (t->Collapsed()) continue;
@@ -452,7 +455,9 @@ void PrepareRelationPaths(TMindMap& map) {
     theme->ParentRelation().Path().SideCode = pcNone;
     stack.emplace_back(theme, 0);
   }
+  TCancelCheck cancel;
   while (!stack.empty()) {
+    cancel.Step();
     auto [t, d] = stack.back();
     stack.pop_back();
     t->LayoutState().Depth = d;
@@ -476,7 +481,9 @@ void ConnectCentered(TNestedNodeLayouter& layouter, TMindMapNode& root, bool thr
     TFloatPoint carry;
   };
   std::vector<TFrame> stack{{&root, {0, 0}}};
+  TCancelCheck cancel;
   while (!stack.empty()) {
+    cancel.Step();
     const TFrame frame = stack.back();
     stack.pop_back();
     if (frame.topic->Collapsed()) continue;

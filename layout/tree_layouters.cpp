@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "base/cancel_token.h"
 #include "model/mind_map.h"
 #include "styling/styles/node_style.h"
 #include "styling/styles/relation_style.h"
@@ -180,7 +181,9 @@ void MeasureSubtree(Layouter& layouter, TMindMapNode& topic, int level, OwnChild
     bool childrenDone;
   };
   std::vector<TFrame> stack{{&topic, level, false}};
+  TCancelCheck cancel;
   while (!stack.empty()) {
+    cancel.Step();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     const int l = frame.level;
@@ -483,7 +486,9 @@ void TNestedHorizontalLayouter::PlaceChild(TMindMapNode& child, double x, double
 }
 
 void TNestedHorizontalLayouter::PlaceQueued() {
+  TCancelCheck cancel;
   while (!m_queue.empty()) {
+    cancel.Step();
     const TPending next = m_queue.back();
     m_queue.pop_back();
     PlaceNode(*next.topic, next.edge, next.level);
@@ -734,7 +739,9 @@ void TNestedVerticalLayouter::PlaceRow(TMindMapNode& t, std::size_t first, std::
 }
 
 void TNestedVerticalLayouter::PlaceQueued() {
+  TCancelCheck cancel;
   while (!m_queue.empty()) {
+    cancel.Step();
     const TPending next = m_queue.back();
     m_queue.pop_back();
     PlaceNode(*next.topic, next.edge, next.level);

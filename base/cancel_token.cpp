@@ -1,0 +1,23 @@
+#include "base/cancel_token.h"
+
+#include <exception>
+
+namespace mv {
+namespace {
+
+TCancelToken& ThreadToken() {
+  thread_local TCancelToken token;
+  return token;
+}
+
+}  // namespace
+
+TCancelScope::TCancelScope(TCancelToken token) : m_previous(ThreadToken()) { ThreadToken() = token; }
+
+TCancelScope::~TCancelScope() { ThreadToken() = m_previous; }
+
+void CheckCancelled() {
+  if (ThreadToken().Cancelled() && std::uncaught_exceptions() == 0) throw ELoadCancelled();
+}
+
+}  // namespace mv
