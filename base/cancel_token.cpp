@@ -16,6 +16,11 @@ TCancelScope::TCancelScope(TCancelToken token) : m_previous(ThreadToken()) { Thr
 
 TCancelScope::~TCancelScope() { ThreadToken() = m_previous; }
 
+void CancelPoint() {
+  thread_local std::uint32_t steps = 0;
+  if (++steps % kCancelInterval == 0) CheckCancelled();
+}
+
 void CheckCancelled() {
   if (ThreadToken().Cancelled() && std::uncaught_exceptions() == 0) throw ELoadCancelled();
 }

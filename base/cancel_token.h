@@ -41,16 +41,10 @@ class TCancelScope {
 // already leaving (a check reached from a destructor then lets the work finish instead).
 void CheckCancelled();
 
-// For loops: CheckCancelled once every kInterval steps.
-class TCancelCheck {
- public:
-  static constexpr std::uint32_t kInterval = 256;
-  void Step() {
-    if (++m_steps % kInterval == 0) CheckCancelled();
-  }
-
- private:
-  std::uint32_t m_steps = 0;
-};
+// One step (one topic) of a long loop: CheckCancelled once every kCancelInterval steps of the
+// calling thread, counted over all loops, so that many short loops (a layouter per small branch)
+// add up like one long one.
+inline constexpr std::uint32_t kCancelInterval = 256;
+void CancelPoint();
 
 }  // namespace mv

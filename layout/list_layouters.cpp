@@ -127,9 +127,8 @@ void TNestedBaseListLayouter::ListMeasure(TMindMapNode& topic, int level) {
     bool childrenDone;
   };
   std::vector<TFrame> stack{{&topic, level, false}};
-  TCancelCheck cancel;
   while (!stack.empty()) {
-    cancel.Step();
+    CancelPoint();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     if (!frame.childrenDone) {
@@ -220,9 +219,8 @@ void TNestedBaseListLayouter::PlaceChildrenOf(const TPendingItems& items, std::v
 void TNestedBaseListLayouter::ListPlaceChildren(TMindMapNode& topic, TFloatPoint p, int level, double trunk) {
   // Each item is placed with its siblings; its own children wait on the stack, so any depth works.
   std::vector<TPendingItems> pending{{&topic, p, level, trunk}};
-  TCancelCheck cancel;
   while (!pending.empty()) {
-    cancel.Step();
+    CancelPoint();
     const TPendingItems items = pending.back();
     pending.pop_back();
     PlaceChildrenOf(items, pending);

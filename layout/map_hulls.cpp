@@ -116,11 +116,10 @@ void TMapHullBuilder::Build(TMindMap& map) {
     stack.push_back({&topic, color, depth, inherited, hasHull});
   };
 
-  TCancelCheck cancel;
   for (TMindMapNode* theme : map.CentralThemes()) {
     enter(*theme, clNone, 0, lmFree);
     while (!stack.empty()) {
-      cancel.Step();
+      CancelPoint();
       TFrame& frame = stack.back();
       TMindMapNode& topic = *frame.topic;
       if (!topic.Collapsed() && frame.nextChild < topic.Children().size()) {

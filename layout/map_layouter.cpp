@@ -124,9 +124,8 @@ void TNestedFreeFormLayouter::Measure(TMindMapNode& topic, int level) {
   m_measured = &topic;
   m_nestedChildren.clear();
   std::vector<TFrame> stack{{&topic, level, false}};
-  TCancelCheck cancel;
   while (!stack.empty()) {
-    cancel.Step();
+    CancelPoint();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     if (!frame.childrenDone) {
@@ -184,9 +183,8 @@ void TNestedFreeFormLayouter::Place(TMindMapNode& topic, bool positioned, int le
     }
   } else {
     std::vector<std::pair<TMindMapNode*, int>> stack{{&topic, level}};
-    TCancelCheck cancel;
     while (!stack.empty()) {
-      cancel.Step();
+      CancelPoint();
       auto [t, l] = stack.back();
       stack.pop_back();
       if (!t->Visible() || t->Collapsed()) continue;
@@ -242,9 +240,8 @@ void LayoutMap(TMindMap& map) {
 
 void RefreshFreeFormPaths(TMindMap& map) {
   TNestedNodeLayouter layouter(map);
-  TCancelCheck cancel;
   for (const auto& topic : map.Topics()) {
-    cancel.Step();
+    CancelPoint();
     const TLayoutMode mode = topic->LayoutMode();
     if (mode == lmFree || (mode == lmParent && topic->IsCentralTheme())) layouter.GetLayouter(*topic).Finish(*topic);
   }
@@ -257,9 +254,8 @@ bool NormalizeLayoutModes(TMindMap& map) {
   for (TMindMapNode* theme : map.CentralThemes()) {
     const TLayoutMode mode = theme->LayoutMode() == lmParent ? lmFree : theme->LayoutMode();
     stack.emplace_back(theme, mode);
-    TCancelCheck cancel;
     while (!stack.empty()) {
-      cancel.Step();
+      CancelPoint();
       auto [parent, t] = stack.back();
       stack.pop_back();
       for (TMindMapNode* child : parent->Children()) {
@@ -304,9 +300,8 @@ void StartTopic(TMindMapNode& topic) {
 
 void MoveBranch(TMindMapNode& topic, TFloatPoint delta) {
   std::vector<TMindMapNode*> stack{&topic};
-  TCancelCheck cancel;
   while (!stack.empty()) {
-    cancel.Step();
+    CancelPoint();
     TMindMapNode* t = stack.back();
     stack.pop_back();
     const TFloatPoint p = t->GetPosition();

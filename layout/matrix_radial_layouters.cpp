@@ -65,9 +65,8 @@ void TNestedMatrixLayouter::Measure(TMindMapNode& topic, int /*level*/) {
     bool childrenDone;
   };
   std::vector<TFrame> stack{{&topic, false}};
-  TCancelCheck cancel;
   while (!stack.empty()) {
-    cancel.Step();
+    CancelPoint();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     if (!frame.childrenDone) {
@@ -187,9 +186,8 @@ void TNestedMatrixLayouter::PlaceCell(TMindMapNode& topic, TFloatPoint p) {
   const double sx = m_right ? 1 : -1;
   std::vector<TFrame> stack{{&topic, p}};
   std::vector<TFrame> row;
-  TCancelCheck cancel;
   while (!stack.empty()) {
-    cancel.Step();
+    CancelPoint();
     const TFrame frame = stack.back();
     stack.pop_back();
     TMindMapNode& t = *frame.topic;

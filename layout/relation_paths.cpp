@@ -200,9 +200,8 @@ void ConnectSideways(TNestedNodeLayouter& layouter, TMindMapNode& root, bool lef
     bool descends;
   };
   std::vector<TEntry> entries{{&root, -1, root.GetPosition().x, 1, 0, true}};
-  TCancelCheck cancel;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    cancel.Step();
+    CancelPoint();
     if (!entries[i].descends) continue;
     TMindMapNode* t = entries[i].topic;
     if (t->Collapsed()) continue;
@@ -455,9 +454,8 @@ void PrepareRelationPaths(TMindMap& map) {
     theme->ParentRelation().Path().SideCode = pcNone;
     stack.emplace_back(theme, 0);
   }
-  TCancelCheck cancel;
   while (!stack.empty()) {
-    cancel.Step();
+    CancelPoint();
     auto [t, d] = stack.back();
     stack.pop_back();
     t->LayoutState().Depth = d;
@@ -481,9 +479,8 @@ void ConnectCentered(TNestedNodeLayouter& layouter, TMindMapNode& root, bool thr
     TFloatPoint carry;
   };
   std::vector<TFrame> stack{{&root, {0, 0}}};
-  TCancelCheck cancel;
   while (!stack.empty()) {
-    cancel.Step();
+    CancelPoint();
     const TFrame frame = stack.back();
     stack.pop_back();
     if (frame.topic->Collapsed()) continue;

@@ -339,11 +339,9 @@ bool RecalculateAll(TMindMap& map) {
   };
   // Free texts are looked at only when one changed: most updates concern topics alone.
   const bool texts = map.FreeTextsChanged();
-  // An opening that is abandoned stops here within a few hundred topics.
-  TCancelCheck cancel;
   if (texts) {
     for (const auto& topic : map.Topics()) {
-      cancel.Step();
+      CancelPoint();
       if (topic->AttachedCount() > 0) recalculateTexts(*topic);
       if (topic->ParentRelation().AttachedCount() > 0) recalculateTexts(topic->ParentRelation());
     }
@@ -365,7 +363,7 @@ bool RecalculateAll(TMindMap& map) {
     std::size_t i = 0;
     try {
       for (; i < queue.size(); ++i) {
-        cancel.Step();
+        CancelPoint();
         TMindMapNode* topic = queue[i];
         const std::uint8_t flags = topic->ChangeFlags();
         if (flags == 0) continue;

@@ -181,9 +181,8 @@ void MeasureSubtree(Layouter& layouter, TMindMapNode& topic, int level, OwnChild
     bool childrenDone;
   };
   std::vector<TFrame> stack{{&topic, level, false}};
-  TCancelCheck cancel;
   while (!stack.empty()) {
-    cancel.Step();
+    CancelPoint();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     const int l = frame.level;
@@ -486,9 +485,8 @@ void TNestedHorizontalLayouter::PlaceChild(TMindMapNode& child, double x, double
 }
 
 void TNestedHorizontalLayouter::PlaceQueued() {
-  TCancelCheck cancel;
   while (!m_queue.empty()) {
-    cancel.Step();
+    CancelPoint();
     const TPending next = m_queue.back();
     m_queue.pop_back();
     PlaceNode(*next.topic, next.edge, next.level);
@@ -739,9 +737,8 @@ void TNestedVerticalLayouter::PlaceRow(TMindMapNode& t, std::size_t first, std::
 }
 
 void TNestedVerticalLayouter::PlaceQueued() {
-  TCancelCheck cancel;
   while (!m_queue.empty()) {
-    cancel.Step();
+    CancelPoint();
     const TPending next = m_queue.back();
     m_queue.pop_back();
     PlaceNode(*next.topic, next.edge, next.level);
