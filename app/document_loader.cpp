@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/engine_setup.h"
 #include "render/images/surface_cache.h"
@@ -118,8 +119,19 @@ class TLoadWorker {
   TLoadWorker() : m_thread([this] { Run(); }) {}
 
   void Run() {
+    // Half-built documents of cancelled openings wait here until no request waits: the next file
+    // is read first, and they are dropped once it is handed over.
+    std::vector<std::unique_ptr<TLoadedDocument>> abandoned;
+    const TAbandonedDocumentScope keep(
+        [&abandoned](std::unique_ptr<TLoadedDocument> document) { abandoned.push_back(std::move(document)); });
     std::unique_lock lock(m_mutex);
     for (;;) {
+      if (!m_pending && !abandoned.empty()) {
+        lock.unlock();
+        abandoned.clear();
+        lock.lock();
+        continue;
+      }
       m_wake.wait(lock, [this] { return m_stop || m_pending; });
       if (m_stop) return;
       m_running = std::move(m_pending);

@@ -54,6 +54,18 @@ TLoadedDocument TLoadedDocument::Cancellation() {
   return result;
 }
 
+namespace {
+
+thread_local TAbandonedDocumentScope::TKeep t_keepAbandoned;
+
+}  // namespace
+
+TAbandonedDocumentScope::TAbandonedDocumentScope(TKeep keep) : m_previous(std::move(t_keepAbandoned)) {
+  t_keepAbandoned = std::move(keep);
+}
+
+TAbandonedDocumentScope::~TAbandonedDocumentScope() { t_keepAbandoned = std::move(m_previous); }
+
 TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::atomic<bool>* cancel,
                                 const std::function<void(TLoadPhase)>& progress) {
   auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };
@@ -85,7 +97,8 @@ TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::at
     result.m_map->UpdateLayout();
     if (cancelled()) return TLoadedDocument::Cancellation();
   } catch (const ELoadCancelled&) {
-    // Whatever was built goes with `result`, binding first.
+    // Whatever was built goes with `result`, binding first, unless someone keeps it to drop later.
+    if (t_keepAbandoned) t_keepAbandoned(std::make_unique<TLoadedDocument>(std::move(result)));
     return TLoadedDocument::Cancellation();
   } catch (const EAbort&) {
     return TLoadedDocument::Failure(std::string(kNotAMindMapMessage));

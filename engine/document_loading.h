@@ -93,4 +93,20 @@ inline constexpr std::string_view kLoadCancelledMessage = "cancelled";
 TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr,
                                 const std::function<void(TLoadPhase)>& progress = {});
 
+// Dropping the half-built document of a cancelled opening takes a while for a large one (a tenth of
+// a second for 100,000 topics). While this scope lives, a cancelled LoadMindMapFile on the calling
+// thread hands those parts to `keep` instead of dropping them before it returns, so that the next
+// opening can start at once; whoever keeps them drops them later on that same thread.
+class TAbandonedDocumentScope {
+ public:
+  using TKeep = std::function<void(std::unique_ptr<TLoadedDocument>)>;
+  explicit TAbandonedDocumentScope(TKeep keep);
+  ~TAbandonedDocumentScope();
+  TAbandonedDocumentScope(const TAbandonedDocumentScope&) = delete;
+  TAbandonedDocumentScope& operator=(const TAbandonedDocumentScope&) = delete;
+
+ private:
+  TKeep m_previous;
+};
+
 }  // namespace mv
