@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QThread>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -35,6 +34,7 @@
 
 #include "app/about_dialog.h"
 #include "app/clipboard_export.h"
+#include "app/document_loader.h"
 #include "app/image_preview.h"
 #include "app/app_images.h"
 #include "app/main_form_rules.h"
@@ -116,6 +116,7 @@ TViewerMainForm::TViewerMainForm(ISettingsStore& settings, QWidget* parent)
   resize(kDesignWidth, kDesignHeight);
 
   m_viewer = new TMapWidget(this);
+  m_loader = new TDocumentLoader(this);
   m_viewer->setObjectName(QStringLiteral("Viewer"));
   CreateActions();
   CreateInspector();
@@ -177,12 +178,8 @@ TViewerMainForm::~TViewerMainForm() {
   if (TQtViewerShell* shell = m_viewer->QtShell()) disconnect(shell, nullptr, this, nullptr);
   m_viewer->removeEventFilter(this);
   m_viewer->Viewer().OnAutoFocusChange = nullptr;
-  // Openings still running are told to stop; their results are dropped.
+  // An opening still running is told to stop and ends on its own; its result is dropped.
   CancelOpening();
-  for (QThread* worker : m_workers) {
-    worker->wait();
-    delete worker;
-  }
 }
 
 QAction* TViewerMainForm::Action(const QString& name) const { return findChild<QAction*>(name); }
@@ -638,12 +635,10 @@ void TViewerMainForm::InspectorChanged() {
 
 QString TViewerMainForm::OpenPath() const { return m_viewer->FilePath(); }
 
-// One opening on the worker thread. The window keeps the newest; a cancelled one finishes on its
-// own and its result is dropped.
+// The opening the window waits for; the loader's worker reads the file.
 struct TOpeningJob {
   QString path;
   QString caption;  // "Opening file…"
-  std::atomic<bool> cancel{false};
 };
 
 void TViewerMainForm::OpenFile(const QString& path) {
@@ -665,29 +660,18 @@ void TViewerMainForm::OpenFile(const QString& path) {
   m_openingLabel->setText(job->caption);
   statusBar()->show();
   const std::filesystem::path file(QFile::encodeName(path).toStdString());
-  QPointer<TViewerMainForm> self(this);
-  QThread* worker = QThread::create([self, job, file] {
-    const auto phase = [self, job](TLoadPhase p) {
-      QMetaObject::invokeMethod(self, [self, job, p] {
-        if (self && self->m_opening == job) self->m_openingLabel->setText(job->caption + QStringLiteral(" ") + PhaseText(p));
-      }, Qt::QueuedConnection);
-    };
-    auto loaded = std::make_shared<TLoadedDocument>(LoadMindMapFile(file, &job->cancel, phase));
-    QMetaObject::invokeMethod(self, [self, job, loaded] {
-      if (self) self->FinishOpening(job, std::move(*loaded));
-    }, Qt::QueuedConnection);
-  });
-  m_workers.push_back(worker);
-  connect(worker, &QThread::finished, this, [this, worker] {
-    m_workers.erase(std::remove(m_workers.begin(), m_workers.end(), worker), m_workers.end());
-    worker->deleteLater();
-  });
-  worker->start(QThread::LowPriority);
+  // The loader calls back on this thread, only for this request and only while it lives.
+  m_loader->Open(
+      file,
+      [this, job](TLoadPhase p) {
+        if (m_opening == job) m_openingLabel->setText(job->caption + QStringLiteral(" ") + PhaseText(p));
+      },
+      [this, job](TLoadedDocument&& loaded) { FinishOpening(job, std::move(loaded)); });
 }
 
 void TViewerMainForm::CancelOpening() {
   if (!m_opening) return;
-  m_opening->cancel = true;
+  m_loader->Cancel();
   m_opening.reset();
   statusBar()->hide();
 }

@@ -15,7 +15,6 @@
 class QActionGroup;
 class QLabel;
 class QProgressBar;
-class QThread;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -24,6 +23,7 @@ class QToolButton;
 namespace mv {
 
 class ISettingsStore;
+class TDocumentLoader;
 class TMapWidget;
 class TLoadedDocument;
 class TNotePanel;
@@ -52,9 +52,10 @@ class TViewerMainForm : public QMainWindow {
   QAction* Action(const QString& name) const;
 
   // Opens a file as the open dialog, a drop and the command line do; a file already open (or being
-  // opened) is not read again. The file is read and laid out on a worker thread while the window
-  // stays responsive, shows the progress and keeps the current map; opening another file or
-  // closing the window cancels it. Errors go to the error message box (and close the map).
+  // opened) is not read again. The file is read and laid out on the loader's worker thread while
+  // the window stays responsive, shows the progress and keeps the current map; opening another file
+  // or closing the window cancels it (it stops within a few hundred topics, and the window waits for
+  // nothing). Errors go to the error message box (and close the map).
   void OpenFile(const QString& path);
   // A file is being read on the worker thread.
   bool Opening() const { return m_opening != nullptr; }
@@ -152,9 +153,10 @@ class TViewerMainForm : public QMainWindow {
   QMenu* m_diagramPopup = nullptr;
   QActionGroup* m_autoFocusGroup = nullptr;
   TNotificationForm* m_notification = nullptr;
-  // The opening in progress; earlier ones that were cancelled may still be finishing.
+  // The opening in progress, read by the loader's worker thread (shared by the whole program);
+  // cancelled ones end there on their own.
   std::shared_ptr<TOpeningJob> m_opening;
-  std::vector<QThread*> m_workers;
+  TDocumentLoader* m_loader = nullptr;
   QLabel* m_openingLabel = nullptr;
   QProgressBar* m_openingProgress = nullptr;
   bool m_fullScreen = false;

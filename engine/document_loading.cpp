@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/cancel_token.h"
 #include "base/exceptions.h"
 #include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
@@ -73,6 +74,18 @@ TOpenDocument::~TOpenDocument() {
   m_storage.reset();
 }
 
+namespace {
+
+thread_local TAbandonedDocumentScope::TKeep t_keepAbandoned;
+
+}  // namespace
+
+TAbandonedDocumentScope::TAbandonedDocumentScope(TKeep keep) : m_previous(std::move(t_keepAbandoned)) {
+  t_keepAbandoned = std::move(keep);
+}
+
+TAbandonedDocumentScope::~TAbandonedDocumentScope() { t_keepAbandoned = std::move(m_previous); }
+
 TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::atomic<bool>* cancel,
                                 const std::function<void(TLoadPhase)>& progress) {
   auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };
@@ -81,6 +94,8 @@ TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::at
   };
   if (cancelled()) return TLoadedDocument::Cancellation();
   InitializeEngine();
+  // The measuring and layout loops look at the flag too, every few hundred topics.
+  const TCancelScope cancelScope{TCancelToken(cancel)};
   TLoadedDocument result;
   try {
     enter(TLoadPhase::Reading);
@@ -101,6 +116,10 @@ TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::at
     enter(TLoadPhase::Layout);
     result.m_map->UpdateLayout();
     if (cancelled()) return TLoadedDocument::Cancellation();
+  } catch (const ELoadCancelled&) {
+    // Whatever was built goes with `result`, binding first, unless someone keeps it to drop later.
+    if (t_keepAbandoned) t_keepAbandoned(std::make_unique<TLoadedDocument>(std::move(result)));
+    return TLoadedDocument::Cancellation();
   } catch (const EAbort&) {
     return TLoadedDocument::Failure(std::string(kNotAMindMapMessage));
   } catch (const std::exception& e) {

@@ -116,12 +116,29 @@ inline constexpr std::string_view kLoadCancelledMessage = "cancelled";
 
 // Opens the file into a fresh document as the window does (storage by extension, pictures bound
 // before reading, the native reader) and runs the document's update step, so that it arrives
-// measured and laid out. `cancel` (may be null) is read before each step and after the last one;
-// once set, the work done so far is dropped and the answer is Cancelled. `progress` (may be empty)
+// measured and laid out. `cancel` (may be null) is read before each step and after the last one,
+// and every few hundred topics while topics are measured and the map laid out; once set, the work
+// done so far is dropped and the answer is Cancelled. `progress` (may be empty)
 // hears each step as it starts, on the calling thread. Never throws for a bad file: errors come back
 // as Failed with their message. Sets the engine up (InitializeEngine) if no one has yet.
 // The storage belongs to no provider: providers keep an unguarded list of their storages.
 TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr,
                                 const std::function<void(TLoadPhase)>& progress = {});
+
+// Dropping the half-built document of a cancelled opening takes a while for a large one (a tenth of
+// a second for 100,000 topics). While this scope lives, a cancelled LoadMindMapFile on the calling
+// thread hands those parts to `keep` instead of dropping them before it returns, so that the next
+// opening can start at once; whoever keeps them drops them later on that same thread.
+class TAbandonedDocumentScope {
+ public:
+  using TKeep = std::function<void(std::unique_ptr<TLoadedDocument>)>;
+  explicit TAbandonedDocumentScope(TKeep keep);
+  ~TAbandonedDocumentScope();
+  TAbandonedDocumentScope(const TAbandonedDocumentScope&) = delete;
+  TAbandonedDocumentScope& operator=(const TAbandonedDocumentScope&) = delete;
+
+ private:
+  TKeep m_previous;
+};
 
 }  // namespace mv

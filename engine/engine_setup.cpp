@@ -21,7 +21,7 @@ void InitializeEngine(const TEngineOptions& options) {
     RegisterStyleSheetService(StyleSheetCatalogue());
     RegisterNativeFilers();
     RegisterImportFilers(FilerFactory());
-    RegisterWordWrapServices(StyleManager());
+    RegisterWordWrapServices();
     RegisterLayoutServices();
     RegisterPictureServices();
     RegisterSearchService();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/cancel_token.h"
 #include "model/mind_map.h"
 #include "styling/styles/node_style.h"
 
@@ -128,6 +129,7 @@ void TNestedBaseListLayouter::ListMeasure(TMindMapNode& topic, int level) {
   };
   std::vector<TFrame> stack{{&topic, level, false}};
   while (!stack.empty()) {
+    CancelPoint();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     if (!frame.childrenDone) {
@@ -219,6 +221,7 @@ void TNestedBaseListLayouter::ListPlaceChildren(TMindMapNode& topic, TFloatPoint
   // Each item is placed with its siblings; its own children wait on the stack, so any depth works.
   std::vector<TPendingItems> pending{{&topic, p, level, trunk}};
   while (!pending.empty()) {
+    CancelPoint();
     const TPendingItems items = pending.back();
     pending.pop_back();
     PlaceChildrenOf(items, pending);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 
+#include "base/cancel_token.h"
 #include "base/derived_color.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
@@ -118,6 +119,7 @@ void TMapHullBuilder::Build(TMindMap& map) {
   for (TMindMapNode* theme : map.CentralThemes()) {
     enter(*theme, clNone, 0, lmFree);
     while (!stack.empty()) {
+      CancelPoint();
       TFrame& frame = stack.back();
       TMindMapNode& topic = *frame.topic;
       if (!topic.Collapsed() && frame.nextChild < topic.Children().size()) {

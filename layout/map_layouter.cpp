@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "base/update_scope.h"
 #include "layout/list_layouters.h"
 #include "layout/matrix_radial_layouters.h"
@@ -122,6 +123,7 @@ void TNestedFreeFormLayouter::Measure(TMindMapNode& topic, int level) {
   m_nestedChildren.clear();
   std::vector<TFrame> stack{{&topic, level, false}};
   while (!stack.empty()) {
+    CancelPoint();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     if (!frame.childrenDone) {
@@ -180,6 +182,7 @@ void TNestedFreeFormLayouter::Place(TMindMapNode& topic, bool positioned, int le
   } else {
     std::vector<std::pair<TMindMapNode*, int>> stack{{&topic, level}};
     while (!stack.empty()) {
+      CancelPoint();
       auto [t, l] = stack.back();
       stack.pop_back();
       if (!t->Visible() || t->Collapsed()) continue;
@@ -233,6 +236,7 @@ void LayoutMap(TMindMap& map, const TFreeFormConnector& connect) {
 void RefreshFreeFormPaths(TMindMap& map, const TFreeFormConnector& connect) {
   TNestedNodeLayouter layouter(map, connect);
   for (const auto& topic : map.Topics()) {
+    CancelPoint();
     const TLayoutMode mode = topic->LayoutMode();
     if (mode == lmFree || (mode == lmParent && topic->IsCentralTheme())) layouter.GetLayouter(*topic).Finish(*topic);
   }
@@ -246,6 +250,7 @@ bool NormalizeLayoutModes(TMindMap& map) {
     const TLayoutMode mode = theme->LayoutMode() == lmParent ? lmFree : theme->LayoutMode();
     stack.emplace_back(theme, mode);
     while (!stack.empty()) {
+      CancelPoint();
       auto [parent, t] = stack.back();
       stack.pop_back();
       for (TMindMapNode* child : parent->Children()) {
@@ -291,6 +296,7 @@ void StartTopic(TMindMapNode& topic) {
 void MoveBranch(TMindMapNode& topic, TFloatPoint delta) {
   std::vector<TMindMapNode*> stack{&topic};
   while (!stack.empty()) {
+    CancelPoint();
     TMindMapNode* t = stack.back();
     stack.pop_back();
     const TFloatPoint p = t->GetPosition();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/cancel_token.h"
 #include "base/rounding.h"
 #include "layout/relation_paths.h"
 #include "layout/topic_measurement.h"
@@ -65,6 +66,7 @@ void TNestedMatrixLayouter::Measure(TMindMapNode& topic, int /*level*/) {
   };
   std::vector<TFrame> stack{{&topic, false}};
   while (!stack.empty()) {
+    CancelPoint();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     if (!frame.childrenDone) {
@@ -185,6 +187,7 @@ void TNestedMatrixLayouter::PlaceCell(TMindMapNode& topic, TFloatPoint p) {
   std::vector<TFrame> stack{{&topic, p}};
   std::vector<TFrame> row;
   while (!stack.empty()) {
+    CancelPoint();
     const TFrame frame = stack.back();
     stack.pop_back();
     TMindMapNode& t = *frame.topic;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "base/rounding.h"
 #include "model/mind_map.h"
 #include "styling/styles/mind_map_style.h"
@@ -200,6 +201,7 @@ void ConnectSideways(TNestedNodeLayouter& layouter, TMindMapNode& root, bool lef
   };
   std::vector<TEntry> entries{{&root, -1, root.GetPosition().x, 1, 0, true}};
   for (std::size_t i = 0; i < entries.size(); ++i) {
+    CancelPoint();
     if (!entries[i].descends) continue;
     TMindMapNode* t = entries[i].topic;
     if (t->Collapsed()) continue;
@@ -453,6 +455,7 @@ void PrepareRelationPaths(TMindMap& map) {
     stack.emplace_back(theme, 0);
   }
   while (!stack.empty()) {
+    CancelPoint();
     auto [t, d] = stack.back();
     stack.pop_back();
     t->LayoutState().Depth = d;
@@ -477,6 +480,7 @@ void ConnectCentered(TNestedNodeLayouter& layouter, TMindMapNode& root, bool thr
   };
   std::vector<TFrame> stack{{&root, {0, 0}}};
   while (!stack.empty()) {
+    CancelPoint();
     const TFrame frame = stack.back();
     stack.pop_back();
     if (frame.topic->Collapsed()) continue;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/cancel_token.h"
 #include "layout/map_layouter.h"
 #include "model/mind_map.h"
 #include "render/images/icon_pictures.h"
@@ -340,6 +341,7 @@ bool RecalculateAll(TMindMap& map) {
   const bool texts = map.FreeTextsChanged();
   if (texts) {
     for (const auto& topic : map.Topics()) {
+      CancelPoint();
       if (topic->AttachedCount() > 0) recalculateTexts(*topic);
       if (topic->ParentRelation().AttachedCount() > 0) recalculateTexts(topic->ParentRelation());
     }
@@ -361,6 +363,7 @@ bool RecalculateAll(TMindMap& map) {
     std::size_t i = 0;
     try {
       for (; i < queue.size(); ++i) {
+        CancelPoint();
         TMindMapNode* topic = queue[i];
         const std::uint8_t flags = topic->ChangeFlags();
         if (flags == 0) continue;

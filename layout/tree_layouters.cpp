@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "base/cancel_token.h"
 #include "model/mind_map.h"
 #include "styling/styles/node_style.h"
 #include "styling/styles/relation_style.h"
@@ -181,6 +182,7 @@ void MeasureSubtree(Layouter& layouter, TMindMapNode& topic, int level, OwnChild
   };
   std::vector<TFrame> stack{{&topic, level, false}};
   while (!stack.empty()) {
+    CancelPoint();
     TFrame& frame = stack.back();
     TMindMapNode& t = *frame.topic;
     const int l = frame.level;
@@ -484,6 +486,7 @@ void TNestedHorizontalLayouter::PlaceChild(TMindMapNode& child, double x, double
 
 void TNestedHorizontalLayouter::PlaceQueued() {
   while (!m_queue.empty()) {
+    CancelPoint();
     const TPending next = m_queue.back();
     m_queue.pop_back();
     PlaceNode(*next.topic, next.edge, next.level);
@@ -735,6 +738,7 @@ void TNestedVerticalLayouter::PlaceRow(TMindMapNode& t, std::size_t first, std::
 
 void TNestedVerticalLayouter::PlaceQueued() {
   while (!m_queue.empty()) {
+    CancelPoint();
     const TPending next = m_queue.back();
     m_queue.pop_back();
     PlaceNode(*next.topic, next.edge, next.level);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/cancel_token.h"
 #include "base/exceptions.h"
 #include "formats/native/element_walk.h"
 #include "formats/xml/xml_element.h"
@@ -248,6 +249,7 @@ void TMvnxMindMapReader::ReadTopics(const TXMLElement* topics) {
   ForEachElement(topics, "topic", [&](const TXMLElement&) { ++count; });
   m_created.reserve(count);
   ForEachElement(topics, "topic", [&](const TXMLElement& element) {
+    CancelPoint();
     TMindMapNode& topic = CreateTopic();
     m_created.push_back(&topic);
     ReadTopic(element, topic);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "formats/xml/xml_arena.h"
 #include "formats/xml/xml_element.h"
 #include "formats/xml/xml_errors.h"
@@ -89,6 +90,7 @@ void TXMLReader::Parse(std::string_view stored) {
 
   try {
     for (;;) {
+      CancelPoint();  // an abandoned opening of a large document stops here too
       switch (parser.Next()) {
         case TXMLToken::xtStartTag:
         case TXMLToken::xtEmptyTag: {

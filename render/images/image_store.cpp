@@ -179,7 +179,9 @@ bool TViewerImageStore::DrawToBitmap(const std::string& name, IImageSurface& bit
 }
 
 TNullImageStore& EmptyImageStore() {
-  static TNullImageStore store;
+  // It caches the stock pictures asked of it: one per thread, so that documents laid out on a
+  // worker thread and those shown by the window never share it.
+  thread_local TNullImageStore store;
   return store;
 }
 

@@ -101,7 +101,7 @@ class TViewerImageStore final : public TCustomImageStore {
   bool DrawToBitmap(const std::string& name, IImageSurface& bitmap) override;
 };
 
-// The shared store without pictures, for documents that have none of their own.
+// The store without pictures, for documents that have none of their own; one per thread.
 TNullImageStore& EmptyImageStore();
 
 // Ties a document to its picture store for as long as the binding lives: the map's icons and

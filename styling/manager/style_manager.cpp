@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "base/update_scope.h"
 #include "styling/manager/text_measure_context.h"
@@ -156,9 +157,23 @@ TStyleManagerObserver::~TStyleManagerObserver() {
   if (m_manager) m_manager->RemoveObserver(this);
 }
 
-TStyleManager& StyleManager() {
+namespace {
+
+thread_local TStyleManager* t_threadManager = nullptr;
+
+}  // namespace
+
+TStyleManager& ProcessStyleManager() {
   static TStyleManager manager;
   return manager;
+}
+
+TStyleManager& StyleManager() {
+  return t_threadManager ? *t_threadManager : ProcessStyleManager();
+}
+
+TStyleManager* SetThreadStyleManager(TStyleManager* manager) {
+  return std::exchange(t_threadManager, manager);
 }
 
 std::string DefaultFontNameForLocale(std::string_view locale) {

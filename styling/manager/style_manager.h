@@ -89,8 +89,13 @@ class TStyleManagerObserver {
   TStyleManager* m_manager;
 };
 
-// The process-wide style manager, created on first use and destroyed at exit.
+// The style manager of the calling thread: the process-wide one (the window's, created on first
+// use and destroyed at exit), unless a TMeasuringSettingsScope gave this thread one of its own.
 TStyleManager& StyleManager();
+// The process-wide one, whatever thread asks.
+TStyleManager& ProcessStyleManager();
+// Makes `manager` the calling thread's (null: the process-wide one again); answers the previous one.
+TStyleManager* SetThreadStyleManager(TStyleManager* manager);
 
 // The font family the role fonts start with for a system locale such as "ja_JP.UTF-8":
 // Traditional Chinese (Taiwan) "Microsoft JhengHei", other Chinese "Microsoft Yahei", Japanese

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ascii_text.h"
+#include "base/cancel_token.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
@@ -60,6 +61,7 @@ void ApplyAtLevel(TStyleSheet& sheet, TMindMapNode& topic, int level, TPaletteAs
 void ApplyToTree(TStyleSheet& sheet, TMindMapNode& root, int rootLevel, TPaletteAssignment& pass) {
   std::vector<std::pair<TMindMapNode*, int>> stack{{&root, rootLevel}};
   while (!stack.empty()) {
+    CancelPoint();
     auto [topic, level] = stack.back();
     stack.pop_back();
     ApplyAtLevel(sheet, *topic, level, pass);

@@ -69,4 +69,8 @@ void RegisterWordWrapServices(TStyleManager& manager) {
   MapServices().applyWrapWidth = [&manager](TMindMapNode& topic, int width) { ApplyWrapWidth(manager, topic, width); };
 }
 
+void RegisterWordWrapServices() {
+  MapServices().applyWrapWidth = [](TMindMapNode& topic, int width) { ApplyWrapWidth(StyleManager(), topic, width); };
+}
+
 }  // namespace mv

@@ -24,5 +24,8 @@ void DefaultWordWrap(TStyleManager& manager, TMindMap& map);
 
 // Lets documents apply wrap widths when loading ends. The manager must outlive the registration.
 void RegisterWordWrapServices(TStyleManager& manager);
+// The same with the style manager of the thread that applies them (StyleManager()), so that a
+// document opened on a worker thread measures with that thread's fonts.
+void RegisterWordWrapServices();
 
 }  // namespace mv

@@ -6,14 +6,19 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/document_loading.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
+#include "styling/manager/measuring_settings.h"
+#include "styling/manager/style_manager.h"
 #include "styling/manager/text_measure_context.h"
+#include "text/core/markdown_parser.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/mapgen/map_generator.h"
 
@@ -188,6 +193,63 @@ TEST_F(DocumentLoading, CancellingBetweenStepsGivesNoDocument) {
     EXPECT_EQ(loaded.Binding(), nullptr);
     EXPECT_EQ(phases.size(), static_cast<std::size_t>(stopIn + 1));
   }
+}
+
+// Opens the file on a thread of its own (with a cold measuring context) and answers the result with
+// the number of texts pango laid out there.
+std::pair<TLoadStatus, std::uint64_t> OpenOnFreshThread(const fs::path& path, const std::atomic<bool>* cancel,
+                                                        const std::function<void(TLoadPhase)>& progress) {
+  std::pair<TLoadStatus, std::uint64_t> answer;
+  std::thread([&] {
+    answer.first = LoadMindMapFile(path, cancel, progress).Status();
+    answer.second = TTextMeasureContext::Instance().LayoutCount();
+  }).join();
+  return answer;
+}
+
+TEST_F(DocumentLoading, CancellingWhileTopicsAreMeasuredStopsInsideTheLoop) {
+  const fs::path& large = s_documents.back();  // 5,000 topics
+  const auto whole = OpenOnFreshThread(large, nullptr, {});
+  ASSERT_EQ(whole.first, TLoadStatus::Loaded);
+  ASSERT_GT(whole.second, 4000u);
+  // Set as reading starts: the reader finishes (it is not checked), and measuring, which runs
+  // inside loading, stops at its first check.
+  std::atomic<bool> cancel{false};
+  const auto stopped = OpenOnFreshThread(large, &cancel, [&](TLoadPhase phase) {
+    if (phase == TLoadPhase::Loading) cancel = true;
+  });
+  EXPECT_EQ(stopped.first, TLoadStatus::Cancelled);
+  EXPECT_LT(stopped.second, whole.second / 10);
+}
+
+TEST_F(DocumentLoading, AThreadMeasuresWithTheSettingsItWasHanded) {
+  const fs::path& large = s_documents.back();
+  TMeasuringSettings settings = TMeasuringSettings::Capture();
+  EXPECT_EQ(settings.markdownFiltering, TMarkDownProperties::Instance().MarkDownFilteringEnabled());
+  EXPECT_EQ(settings.roles[1].fontSize, StyleManager().CentralThemeData().FontSize());
+  // Larger fonts for every topic role, and markdown shown as written.
+  for (std::size_t role = 1; role <= 3; ++role) settings.roles[role].fontSize *= 2;
+  settings.markdownFiltering = !settings.markdownFiltering;
+  const double windowSize = StyleManager().MainBranchData().FontSize();
+  TDocumentShape shape;
+  bool filteringThere = false;
+  double sizeThere = 0;
+  std::thread([&] {
+    const TMeasuringSettingsScope scope(settings);
+    shape = ShapeOf(LoadMindMapFile(large));
+    filteringThere = TMarkDownProperties::Instance().MarkDownFilteringEnabled();
+    sizeThere = StyleManager().MainBranchData().FontSize();
+  }).join();
+  EXPECT_EQ(sizeThere, 2 * windowSize);
+  EXPECT_EQ(filteringThere, settings.markdownFiltering);
+  // This thread's settings did not change.
+  EXPECT_EQ(StyleManager().MainBranchData().FontSize(), windowSize);
+  EXPECT_NE(TMarkDownProperties::Instance().MarkDownFilteringEnabled(), settings.markdownFiltering);
+  ASSERT_EQ(shape.topics.size(), s_alone.back().topics.size());
+  int larger = 0;
+  for (std::size_t i = 0; i < shape.topics.size(); ++i)
+    larger += shape.topics[i].textExtent.y > s_alone.back().topics[i].textExtent.y ? 1 : 0;
+  EXPECT_EQ(larger, static_cast<int>(shape.topics.size()));
 }
 
 TEST_F(DocumentLoading, MovingAResultKeepsItsPartsTogether) {

@@ -6,10 +6,27 @@
 
 namespace mv {
 
+namespace {
+
+// -1: the thread follows the process-wide value; else 0 or 1.
+thread_local signed char t_threadFiltering = -1;
+
+}  // namespace
+
 TMarkDownProperties& TMarkDownProperties::Instance() {
   static TMarkDownProperties instance;
   return instance;
 }
+
+bool TMarkDownProperties::MarkDownFilteringEnabled() const {
+  return t_threadFiltering < 0 ? m_filteringEnabled : t_threadFiltering != 0;
+}
+
+TMarkDownThreadSetting::TMarkDownThreadSetting(bool filteringEnabled) : m_previous(t_threadFiltering) {
+  t_threadFiltering = filteringEnabled ? 1 : 0;
+}
+
+TMarkDownThreadSetting::~TMarkDownThreadSetting() { t_threadFiltering = m_previous; }
 
 void TMarkDownProperties::SetMarkDownFilteringEnabled(bool value) {
   if (m_filteringEnabled == value) return;

@@ -27,7 +27,9 @@ class TMarkDownProperties {
 
   static TMarkDownProperties& Instance();
 
-  bool MarkDownFilteringEnabled() const { return m_filteringEnabled; }
+  // The calling thread's value: the process-wide one, unless a TMarkDownThreadSetting holds
+  // another for this thread.
+  bool MarkDownFilteringEnabled() const;
   // Notifies the change handlers when the value changes.
   void SetMarkDownFilteringEnabled(bool value);
 
@@ -45,6 +47,19 @@ class TMarkDownProperties {
   bool m_filteringEnabled = true;
   int m_nextId = 1;
   std::vector<THandler> m_handlers;
+};
+
+// A worker thread that measures documents uses the value it was handed while it lives, however the
+// process-wide value changes meanwhile (the window thread owns that one).
+class TMarkDownThreadSetting {
+ public:
+  explicit TMarkDownThreadSetting(bool filteringEnabled);
+  ~TMarkDownThreadSetting();
+  TMarkDownThreadSetting(const TMarkDownThreadSetting&) = delete;
+  TMarkDownThreadSetting& operator=(const TMarkDownThreadSetting&) = delete;
+
+ private:
+  signed char m_previous;
 };
 
 // The spans of a text in the order they close. A marker that closes a span of its kind must not be
