@@ -95,5 +95,64 @@ TEST(RelationPath, HitTestingCoversTheLineTrunkAndExtension) {
   EXPECT_FALSE(path.HitTest({50, 40}, 1));
 }
 
+TEST(RelationPath, HitTestingFollowsTheCornersAsDrawn) {
+  // A sharp corner is hit at its vertex; a rounded one turns about 4.14 units inside it, just
+  // out of reach of a line 1 wide.
+  struct TCase {
+    bool rounded;
+    bool vertexHit;
+  };
+  for (const TCase c : {TCase{false, true}, TCase{true, false}}) {
+    TRelationPath path;
+    path.SetOrthogonal({0, 0}, {0, 50}, {100, 50}, {100, 100}, c.rounded);
+    path.LineWidth = 1;
+    EXPECT_EQ(path.HitTest({0, 50}), c.vertexHit) << c.rounded;
+    // On the arc of the rounded corner: r (1 - 1/sqrt 2) from the vertex along the diagonal.
+    const double in = 10 * (1 - 1 / std::sqrt(2.0));
+    EXPECT_TRUE(path.HitTest({in, 50 - in})) << c.rounded;
+    EXPECT_FALSE(path.HitTest({50, 55})) << c.rounded;
+    EXPECT_TRUE(path.HitTest({50, 53.9})) << c.rounded;
+  }
+}
+
+TEST(RelationPath, TaperedLinesAreHitAcrossTheirWidestPart) {
+  TRelationPath path;
+  path.SetStraight({0, 0}, {100, 0});
+  path.LineWidth = 1;
+  EXPECT_DOUBLE_EQ(path.HitTolerance(), 4);
+  // A taper of 4 draws the start 9 wide: its mitred corners reach 9 out.
+  path.Taper = 4;
+  EXPECT_DOUBLE_EQ(path.DrawnWidth(), 9);
+  EXPECT_DOUBLE_EQ(path.HitTolerance(), 10);
+  EXPECT_TRUE(path.HitTest({0, 9.9}));
+  EXPECT_FALSE(path.HitTest({50, 10.1}));
+  // Narrowing towards the parent: the line's own width is the widest.
+  path.LineWidth = 9;
+  path.Taper = -4;
+  EXPECT_DOUBLE_EQ(path.DrawnWidth(), 9);
+  EXPECT_DOUBLE_EQ(path.HitTolerance(), 36);
+}
+
+TEST(RelationPath, BoxesHoldTheDrawnLine) {
+  TRelationPath path;
+  path.SetBezier({0, 0}, {0, 100}, {100, 100}, {100, 0});
+  // The control box reaches the control points, the centre line's box only the curve's top (75).
+  const TFloatRect control = path.ControlBox();
+  EXPECT_DOUBLE_EQ(control.height, 100);
+  const TFloatRect centre = path.CentreLineBox();
+  EXPECT_NEAR(centre.height, 75, 1e-9);
+  EXPECT_NEAR(centre.width, 100, 1e-9);
+  // Trunk and extension count.
+  path.HasTrunk = true;
+  path.TrunkPoint = {-30, 0};
+  path.Extends = true;
+  path.ExtensionPoint = {100, -20};
+  const TFloatRect all = path.CentreLineBox();
+  EXPECT_DOUBLE_EQ(all.left, -30);
+  EXPECT_DOUBLE_EQ(all.top, -20);
+  const TFloatRect hit = path.HitBox();
+  EXPECT_DOUBLE_EQ(hit.left, -30 - path.HitTolerance());
+}
+
 }  // namespace
 }  // namespace mv
