@@ -19,6 +19,9 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launche
 cmake --build "$build_dir" --target "${targets[@]}" -j"${MV_TSAN_JOBS:-$(nproc)}"
 export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 suppressions=$PWD/.ci/tsan.supp ${TSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# GLib's slice allocator hands memory between threads under its own locks, which ThreadSanitizer
+# cannot see; with plain malloc it sees every hand-over.
+export G_SLICE=always-malloc
 for test in engine/document_loading_tests app/document_loader_tests app/main_window_tests viewer/viewer_tests; do
   echo "== $test"
   "$build_dir/tests/$test" --gtest_brief=1 "$@"
