@@ -7,6 +7,7 @@
 #include "base/exceptions.h"
 #include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
+#include "formats/xml/xml_text.h"
 
 namespace mv {
 
@@ -87,7 +88,7 @@ TAbandonedDocumentScope::TAbandonedDocumentScope(TKeep keep) : m_previous(std::m
 TAbandonedDocumentScope::~TAbandonedDocumentScope() { t_keepAbandoned = std::move(m_previous); }
 
 TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::atomic<bool>* cancel,
-                                const std::function<void(TLoadPhase)>& progress) {
+                                const std::function<void(TLoadPhase)>& progress, const TLoadOptions& options) {
   auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };
   auto enter = [&progress](TLoadPhase phase) {
     if (progress) progress(phase);
@@ -104,15 +105,18 @@ TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::at
     // The map is tied to the storage's pictures before it is read, so that icons, pictures and a
     // background pattern of the document's own are found.
     result.m_binding = std::make_unique<TMapImageStoreBinding>(*result.m_map, result.m_storage->Images());
-    result.m_storage->Load();
+    if (options.xmlAsNative && SameText(path.extension().string(), ".xml"))
+      result.m_storage->LoadAsNativeXml();
+    else
+      result.m_storage->Load();
     if (cancelled()) return TLoadedDocument::Cancellation();
 
     enter(TLoadPhase::Loading);
     result.m_map->LoadFromText(result.m_storage->GetContent(), path.string(), /*raiseErrors=*/true, ffNative);
     if (cancelled()) return TLoadedDocument::Cancellation();
 
-    // Loading measures and lays out inside its update bracket; closing the bracket runs the nested
-    // layout pass of the new hierarchy, which may leave work for the update step.
+    // Loading measures and lays out inside its update bracket; the update step takes whatever the
+    // listeners told when the bracket closed left to do (usually nothing).
     enter(TLoadPhase::Layout);
     result.m_map->UpdateLayout();
     if (cancelled()) return TLoadedDocument::Cancellation();

@@ -35,6 +35,13 @@ enum class TLoadStatus : std::uint8_t {
 // or what went wrong: what a worker hands to the window thread. The parts move together and are
 // never taken apart: the window makes a TOpenDocument of them. The binding goes first, then the
 // document, then the storage (the binding refers to both).
+// How a file is read beyond its extension.
+struct TLoadOptions {
+  // A ".xml" file is read as native XML (the command line's documents kept as plain XML; the
+  // viewer refuses the extension).
+  bool xmlAsNative = false;
+};
+
 class TLoadedDocument {
  public:
   TLoadedDocument() = default;
@@ -64,7 +71,7 @@ class TLoadedDocument {
  private:
   friend class TOpenDocument;
   friend TLoadedDocument LoadMindMapFile(const std::filesystem::path&, const std::atomic<bool>*,
-                                         const std::function<void(TLoadPhase)>&);
+                                         const std::function<void(TLoadPhase)>&, const TLoadOptions&);
 
   TLoadStatus m_status = TLoadStatus::Failed;
   std::string m_error;
@@ -123,7 +130,8 @@ inline constexpr std::string_view kLoadCancelledMessage = "cancelled";
 // as Failed with their message. Sets the engine up (InitializeEngine) if no one has yet.
 // The storage belongs to no provider: providers keep an unguarded list of their storages.
 TLoadedDocument LoadMindMapFile(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr,
-                                const std::function<void(TLoadPhase)>& progress = {});
+                                const std::function<void(TLoadPhase)>& progress = {},
+                                const TLoadOptions& options = {});
 
 // Dropping the half-built document of a cancelled opening takes a while for a large one (a tenth of
 // a second for 100,000 topics). While this scope lives, a cancelled LoadMindMapFile on the calling

@@ -141,6 +141,7 @@ void TViewerMindMapStorage::Load() {
   m_pictures.clear();
   m_decodedAs.clear();
   m_isArchive = false;
+  m_asNativeXml = false;
   m_images->ClearImages();
   switch (m_format) {
     case ffNative:
@@ -155,6 +156,21 @@ void TViewerMindMapStorage::Load() {
     default:
       break;  // known kinds without content: an empty map
   }
+  SetLoaded(true);
+}
+
+void TViewerMindMapStorage::LoadAsNativeXml() {
+  m_format = ffNative;
+  m_pictures.clear();
+  m_decodedAs.clear();
+  m_isArchive = false;
+  m_asNativeXml = true;
+  m_images->ClearImages();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(GetPath(), ec);
+  if (!ec && size > kMaxDocumentXmlSize)
+    RaiseArchiveError("the document is larger than " + SizeText(kMaxDocumentXmlSize));
+  m_content = ReadUtf8TextFile(GetPath());
   SetLoaded(true);
 }
 

@@ -99,7 +99,12 @@ class TViewerMindMapStorage final : public TMindMapStorage {
   // "Cannot open unsupported file type", "Unable to import file %s", and for archives a message
   // naming the file and what is missing or damaged.
   void Load() override;
+  // Reads the file as native XML whatever its extension says (the command line opens documents
+  // kept as ".xml" this way; the viewer does not).
+  void LoadAsNativeXml();
   void Unload() override;
+  // The last Load was LoadAsNativeXml.
+  bool ReadAsNativeXml() const { return m_asNativeXml; }
 
   int Format() const { return m_format; }
   bool IsArchive() const { return m_isArchive; }
@@ -122,6 +127,7 @@ class TViewerMindMapStorage final : public TMindMapStorage {
   int m_format = -1;
   std::unique_ptr<TViewerImageStore> m_images;
   bool m_isArchive = false;
+  bool m_asNativeXml = false;
   std::string m_content;
   std::vector<TArchivePicture> m_pictures;
   std::string m_decodedAs;

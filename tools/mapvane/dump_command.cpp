@@ -8,7 +8,6 @@
 
 #include "base/exceptions.h"
 #include "formats/native/mvnx_values.h"
-#include "layout/layout_services.h"
 #include "layout/map_hulls.h"
 #include "layout/map_layouter.h"
 #include "model/mind_map.h"
@@ -211,10 +210,8 @@ int RunDump(int argc, char** argv) {
   }
   const std::string path = argv[argc - 1];
   try {
-    TMindMap map;
-    OpenDocument(path, map);
-    // Opening lays the document out already; the update step again is harmless and makes sure.
-    if (withLayout) UpdateDocumentLayout(map);
+    const TLoadedDocument document = OpenDocument(path);
+    TMindMap& map = *document.Map();
     std::cout << MapJson(map, withLayout).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     return 0;
   } catch (const EAbort&) {

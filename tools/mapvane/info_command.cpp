@@ -17,7 +17,7 @@ namespace mv::cli {
 namespace {
 
 std::string KindOf(const TViewerMindMapStorage& storage) {
-  if (!storage.Loaded()) return "native XML (read as plain XML)";
+  if (storage.ReadAsNativeXml()) return "native XML (read as plain XML)";
   switch (storage.Format()) {
     case ffNative:
     case ffNativeAlt:
@@ -56,8 +56,9 @@ int RunInfo(int argc, char** argv) {
   }
   const std::string path = argv[0];
   try {
-    TMindMap map;
-    const auto storage = OpenDocument(path, map);
+    const TLoadedDocument document = OpenDocument(path);
+    const TMindMap& map = *document.Map();
+    const TViewerMindMapStorage* storage = document.Storage();
     std::cout << "File: " << path << "\n";
     std::cout << "Kind: " << KindOf(*storage) << "\n";
     if (!storage->DecodedAs().empty()) std::cout << "Encoding: " << storage->DecodedAs() << " (as declared)\n";

@@ -19,8 +19,8 @@ int RunOutline(int argc, char** argv) {
   }
   const std::string path = argv[0];
   try {
-    TMindMap map;
-    const auto storage = OpenDocument(path, map);
+    const TLoadedDocument document = OpenDocument(path);
+    TMindMap& map = *document.Map();
     const std::string text = TPlainTextExporter(map).WriteText(/*branchOnly=*/false);
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     std::cout.flush();

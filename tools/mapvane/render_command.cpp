@@ -149,9 +149,8 @@ int RunRender(int argc, char** argv) {
     return 1;
   }
   try {
-    TMindMap map;
-    const TOpenedDocument document = OpenDocumentWithPictures(args.file, map);
-    map.UpdateLayout();
+    const TLoadedDocument document = OpenDocument(args.file);
+    TMindMap& map = *document.Map();
     TMindMapPaintSelection selection = TMindMapPaintSelection::WholeMap(map);
     if (args.branch) {
       const TMindMapNode* topic = TopicById(map, *args.branch);
