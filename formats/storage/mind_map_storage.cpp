@@ -286,6 +286,11 @@ void TViewerMindMapStorage::LoadImport() {
     ApplyStyleSheet(catalogue.StyleSheet(index), map);
   else
     map.SetStyleSheetByKey(kImportStyleSheet);
+  // The import lays the map out once, to stack its central themes; the map only goes on as native
+  // XML, whose locations that pass gave. The update step at the end of loading would lay it out
+  // again for nothing (the themes' options changed back to free form), so it follows only anchors
+  // and paths here.
+  map.SuspendLayout();
   map.LoadFromText(text.text, {}, /*raiseErrors=*/false, m_format);
   if (!map.Loaded()) throw EOWToolsException("Unable to import file " + GetPath().filename().string());
   m_content = SaveToText(map, ffNative);
