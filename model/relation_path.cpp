@@ -51,13 +51,6 @@ constexpr double kKappa = 0.5522847498307936;
 double Length(TFloatPoint a) { return std::hypot(a.x, a.y); }
 TFloatPoint Lerp(TFloatPoint a, TFloatPoint b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
-TFloatPoint PieceAt(const TLinePiece& c, double t) {
-  const TFloatPoint a = Lerp(c.p0, c.p1, t);
-  const TFloatPoint b = Lerp(c.p1, c.p2, t);
-  const TFloatPoint d = Lerp(c.p2, c.p3, t);
-  const TFloatPoint ab = Lerp(a, b, t);
-  return Lerp(ab, Lerp(b, d, t), t);
-}
 
 // Corner points c[0..n-1] (the line is at c[0]) joined by straight runs that turn in quarter
 // circles.
@@ -404,6 +397,14 @@ bool TRelationPath::Near(TFloatPoint p, double tolerance) const {
     }
   }
   return false;
+}
+
+TFloatPoint PieceAt(const TLinePiece& c, double t) {
+  const TFloatPoint a = Lerp(c.p0, c.p1, t);
+  const TFloatPoint b = Lerp(c.p1, c.p2, t);
+  const TFloatPoint d = Lerp(c.p2, c.p3, t);
+  const TFloatPoint ab = Lerp(a, b, t);
+  return Lerp(ab, Lerp(b, d, t), t);
 }
 
 }  // namespace mv

@@ -33,6 +33,8 @@ struct TLinePiece {
   TFloatPoint p0, p1, p2, p3;
   bool straight = false;
 };
+// The point of the piece at t in [0, 1] (de Casteljau).
+TFloatPoint PieceAt(const TLinePiece& c, double t);
 
 // The centre line of a path as it is stroked, in a fixed buffer (a repaint builds many): the trunk,
 // the path by its kind and the extension, from where the line starts.

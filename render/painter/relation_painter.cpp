@@ -105,13 +105,6 @@ using TCubic = TLinePiece;
 
 TFloatPoint Lerp(TFloatPoint a, TFloatPoint b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
-TFloatPoint CubicAt(const TCubic& c, double t) {
-  const TFloatPoint a = Lerp(c.p0, c.p1, t);
-  const TFloatPoint b = Lerp(c.p1, c.p2, t);
-  const TFloatPoint d = Lerp(c.p2, c.p3, t);
-  const TFloatPoint ab = Lerp(a, b, t);
-  return Lerp(ab, Lerp(b, d, t), t);
-}
 
 void SplitCubic(const TCubic& c, TCubic& left, TCubic& right) {
   const TFloatPoint a = Lerp(c.p0, c.p1, 0.5);
@@ -288,7 +281,7 @@ struct TCoveredRuns {
     if (!c.straight) {
       // A few device pixels a step: the grid has pixel cells, and the line's width covers more.
       const int steps = std::clamp(static_cast<int>(std::ceil(ControlLength(c) * scale / 4)), 1, 64);
-      for (int i = 1; i < steps; ++i) Add(CubicAt(c, static_cast<double>(i) / steps));
+      for (int i = 1; i < steps; ++i) Add(PieceAt(c, static_cast<double>(i) / steps));
     }
     Add(c.p3);
   }
@@ -321,7 +314,7 @@ struct TTaperSamples {
                                    kMinTaperSteps, kMaxTaperSteps);
       for (int i = 1; i < steps; ++i) {
         const double t = static_cast<double>(i) / steps;
-        Add(CubicAt(c, t), from + (to - from) * t);
+        Add(PieceAt(c, t), from + (to - from) * t);
       }
     }
     Add(c.p3, to);
