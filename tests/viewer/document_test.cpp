@@ -49,6 +49,28 @@ TEST_F(ViewerDocuments, OptionChangesInOneBracketReachTheViewerOnce) {
   EXPECT_EQ(repaints, 1);
 }
 
+TEST_F(ViewerDocuments, AReportedChangeIsLaidOutAtOnceWithoutAPaint) {
+  Open("viewer_basics.xml");
+  viewer->RefreshBuffer();
+  TMindMapNode& topic = Topic("Links");
+  const double width = topic.Size().x;
+  // A change outside any bracket and one inside: after each, what reads the geometry next (a
+  // click, centring) finds it current, before any paint.
+  topic.SetText("Links with a much longer text than before", TTextFormat::Plain);
+  EXPECT_FALSE(viewer->Document().LayoutNeeded());
+  EXPECT_GT(topic.Size().x, width);
+  // The far end of the longer text: only the new box reaches there.
+  ASSERT_FALSE(topic.Selected());
+  Click(ClientOf(TFloatPoint{topic.GetPosition().x + topic.Size().x / 2 - 3, topic.GetPosition().y}));
+  EXPECT_TRUE(topic.Selected());
+  {
+    TUpdateScope<TMindMap> update(viewer->Document());
+    topic.SetText("Links", TTextFormat::Plain);
+  }
+  EXPECT_FALSE(viewer->Document().LayoutNeeded());
+  EXPECT_DOUBLE_EQ(topic.Size().x, width);
+}
+
 TEST_F(ViewerDocuments, DocumentsWithFarAwayTopicsKeepTheOriginInRange) {
   Open("far_apart.xml");
   ASSERT_GT(Topic("Very far away").GetPosition().x, 1e200);
