@@ -303,7 +303,6 @@ bool TMapWidget::AdoptLoadedDocument(const QString& path, TLoadedDocument&& load
 void TMapWidget::DocumentShown(const QString& path) {
   m_path = path;
   m_viewer->SetReadOnly(true);
-  m_viewer->DocumentLoaded();
   update();
   emit documentOpened(path);
   emit titleChanged(DocumentTitle());

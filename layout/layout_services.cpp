@@ -5,6 +5,7 @@
 
 #include "base/update_scope.h"
 #include "layout/group_borders.h"
+#include "layout/map_hulls.h"
 #include "layout/map_layouter.h"
 #include "layout/relation_paths.h"
 #include "layout/topic_measurement.h"
@@ -51,8 +52,12 @@ void UpdateDocumentLayout(TMindMap& map) {
   // Topics moved, added or removed renumber their siblings: all numbers are worked out again.
   if (map.LayoutModesChanged() && map.AutoNumbering != anDisabled)
     for (const auto& topic : map.Topics()) topic->NotifyChange(nckNumbering);
-  if (RecalculateAll(map) || map.LayoutNeeded()) map.NewLayoutStamp();
+  // A new stamp tells the painter's index that what it drew from has changed: the hull fills
+  // that the topics carry follow every such change.
+  const bool renewed = RecalculateAll(map) || map.LayoutNeeded();
+  if (renewed) map.NewLayoutStamp();
   if (!map.LayoutNeeded()) {
+    if (renewed) AssignHullColors(map);
     dropChangedTopics();
     return;
   }
@@ -69,6 +74,7 @@ void UpdateDocumentLayout(TMindMap& map) {
     LayoutMap(map);
   BuildCrossLinkPaths(map);
   UpdateGroupBorders(map);
+  AssignHullColors(map);
   map.SetLayoutNeeded(false);
   dropChangedTopics();
   map.Changed(mcfElements);

@@ -78,52 +78,69 @@ TGrahamPoints TMapHullBuilder::PopScan(bool asBoundingBox) {
   return hull;
 }
 
-void TMapHullBuilder::Build(TMindMap& map) {
-  m_hulls.clear();
-  m_scanPoints.clear();
-  m_scanStarts.clear();
-  std::size_t hullTopics = 0;
-  for (const auto& topic : map.Topics()) {
-    topic->LayoutState().HullColor = clNone;
-    if (topic->Hull()) ++hullTopics;
-  }
-  m_hulls.reserve(hullTopics);
-
+void TMapHullBuilder::AssignColors(TMindMap& map) const {
+  for (const auto& topic : map.Topics()) topic->LayoutState().HullColor = clNone;
   // Depth first with an explicit stack: documents may nest a million levels.
   struct TFrame {
     TMindMapNode* topic;
     TColor color;
-    // Hulls on the topic and its ancestors.
-    int depth;
+    int depth;  // hulls on the topic and its ancestors
+  };
+  std::vector<TFrame> stack;
+  auto push = [&](TMindMapNode& topic, TColor color, int depth) {
+    if (!topic.Visible()) return;
+    if (topic.Hull()) color = HullColor(topic, ++depth);
+    topic.LayoutState().HullColor = color;
+    stack.push_back({&topic, color, depth});
+  };
+  for (TMindMapNode* theme : map.CentralThemes()) {
+    push(*theme, clNone, 0);
+    while (!stack.empty()) {
+      CancelPoint();
+      const TFrame frame = stack.back();
+      stack.pop_back();
+      if (frame.topic->Collapsed()) continue;
+      for (TMindMapNode* child : frame.topic->Children()) push(*child, frame.color, frame.depth);
+    }
+  }
+}
+
+void TMapHullBuilder::Build(const TMindMap& map) {
+  m_hulls.clear();
+  m_scanPoints.clear();
+  m_scanStarts.clear();
+  std::size_t hullTopics = 0;
+  for (const auto& topic : map.Topics())
+    if (topic->Hull()) ++hullTopics;
+  m_hulls.reserve(hullTopics);
+
+  // Depth first with an explicit stack: documents may nest a million levels.
+  struct TFrame {
+    const TMindMapNode* topic;
     TLayoutMode inherited;
     bool hasHull;
     std::size_t nextChild = 0;
   };
   std::vector<TFrame> stack;
-  auto enter = [&](TMindMapNode& topic, TColor color, int depthAbove, TLayoutMode inherited) {
+  auto enter = [&](const TMindMapNode& topic, TLayoutMode inherited) {
     if (!topic.Visible()) return;
     const bool hasHull = topic.Hull().has_value();
-    const int depth = depthAbove + (hasHull ? 1 : 0);
-    if (hasHull) {
-      PushScan();
-      color = HullColor(topic, depth);
-    }
-    topic.LayoutState().HullColor = color;
+    if (hasHull) PushScan();
     if (ScanActive()) {
       AddBox(topic.GetBounds());
       AddContainedBoxes(topic);
     }
-    stack.push_back({&topic, color, depth, inherited, hasHull});
+    stack.push_back({&topic, inherited, hasHull});
   };
 
-  for (TMindMapNode* theme : map.CentralThemes()) {
-    enter(*theme, clNone, 0, lmFree);
+  for (const TMindMapNode* theme : map.CentralThemes()) {
+    enter(*theme, lmFree);
     while (!stack.empty()) {
       CancelPoint();
       TFrame& frame = stack.back();
-      TMindMapNode& topic = *frame.topic;
+      const TMindMapNode& topic = *frame.topic;
       if (!topic.Collapsed() && frame.nextChild < topic.Children().size()) {
-        TMindMapNode& child = *topic.Children()[frame.nextChild++];
+        const TMindMapNode& child = *topic.Children()[frame.nextChild++];
         const TLayoutMode childInherited = topic.LayoutMode() != lmParent ? topic.LayoutMode() : frame.inherited;
         if (ScanActive()) {
           const TParentRelation& relation = child.ParentRelation();
@@ -131,7 +148,7 @@ void TMapHullBuilder::Build(TMindMap& map) {
           if (child.Hidden()) AddPoint(relation.Path().Points[3]);
           if (StartsOnTrunk(childInherited)) AddPoint(relation.Path().Points[0]);
         }
-        enter(child, frame.color, frame.depth, childInherited);  // may invalidate `frame`
+        enter(child, childInherited);  // may invalidate `frame`
         continue;
       }
       if (frame.hasHull) {
@@ -139,8 +156,8 @@ void TMapHullBuilder::Build(TMindMap& map) {
         if (points.size() >= 3) {
           TMapHull hull;
           hull.Points = ToFloatPoints(points);
-          hull.FillColor = frame.color;
-          hull.StrokeColor = DeriveStrokeColor(frame.color);
+          hull.FillColor = topic.LayoutState().HullColor;
+          hull.StrokeColor = DeriveStrokeColor(hull.FillColor);
           hull.Topic = &topic;
           // The hull around it encloses this one.
           if (ScanActive())
@@ -153,10 +170,12 @@ void TMapHullBuilder::Build(TMindMap& map) {
   }
 }
 
-std::vector<TMapHull> BuildHulls(TMindMap& map) {
+std::vector<TMapHull> BuildHulls(const TMindMap& map) {
   TMapHullBuilder builder(map.Style().EffectiveBackgroundColor());
   builder.Build(map);
   return builder.TakeHulls();
 }
+
+void AssignHullColors(TMindMap& map) { TMapHullBuilder(map.Style().EffectiveBackgroundColor()).AssignColors(map); }
 
 }  // namespace mv

@@ -37,10 +37,12 @@ class TMapHullBuilder {
   // HLS luminance of the background, 0..1.
   double BackgroundLuminance() const { return m_luminance; }
 
+  // Gives every topic the fill of the innermost hull around it (clNone when there is none) in its
+  // layout state. Part of the update step, after the layout.
+  void AssignColors(TMindMap& map) const;
   // Builds the hulls of every shown topic with a hull style, inner hulls first in visiting order,
-  // replacing what an earlier call built. Every topic remembers the fill of the innermost hull
-  // around it (clNone when there is none) in its layout state.
-  void Build(TMindMap& map);
+  // replacing what an earlier call built, in the fills that AssignColors gave their topics.
+  void Build(const TMindMap& map);
   const std::vector<TMapHull>& Hulls() const { return m_hulls; }
   std::vector<TMapHull> TakeHulls() { return std::move(m_hulls); }
 
@@ -67,7 +69,9 @@ class TMapHullBuilder {
   std::vector<std::size_t> m_scanStarts;
 };
 
-// The hulls of the document on its effective background color.
-std::vector<TMapHull> BuildHulls(TMindMap& map);
+// The hulls of the document on its effective background color, as its last update step left it.
+std::vector<TMapHull> BuildHulls(const TMindMap& map);
+// TMapHullBuilder::AssignColors on the document's effective background color.
+void AssignHullColors(TMindMap& map);
 
 }  // namespace mv

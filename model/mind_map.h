@@ -269,8 +269,8 @@ class TMindMap {
   void ResumeLayout() {
     if (m_layoutSuspension > 0 && --m_layoutSuspension == 0) m_layoutNeeded = true;
   }
-  // Brings sizes and layout up to date through the registered update step (before painting,
-  // after loading); nothing when no layout is registered.
+  // Brings sizes and layout up to date through the registered update step (after loading and
+  // after each change; painting reads what it left); nothing when no layout is registered.
   void UpdateLayout();
   // Changes whenever the update step measured or placed anything, so that what is worked out
   // from the geometry (the painter's index of where topics are) can tell it is still current.

@@ -242,6 +242,12 @@ TColor TMindMapNode::EffectiveTextColor() const {
   return c == clDefault ? PaletteTextColor : c;
 }
 
+void TMindMapNode::SetHull(std::optional<TNodeHullStyle> hull) {
+  m_hull = hull;
+  // The hull's fill reaches the topics inside it.
+  NotifyChange(nckRestyle);
+}
+
 void TMindMapNode::SetOwnColors(TColor fill, TColor stroke, TColor text) {
   const TUpdateScope update(*m_style);
   if (fill != clDefault) m_style->SetFillColor(fill);

@@ -82,7 +82,7 @@ class TMindMapNode final : public TCompositeElement {
   TDiagramLink& EnsureLink();
   void ClearLink();
   const std::optional<TNodeHullStyle>& Hull() const { return m_hull; }
-  void SetHull(std::optional<TNodeHullStyle> hull) { m_hull = hull; }
+  void SetHull(std::optional<TNodeHullStyle> hull);
   void CollectImageNames(std::vector<std::string>& names) const override;
 
   // --- state

@@ -363,7 +363,7 @@ void TMindMapViewer::InvalidateMapArea(const TFloatRect& area) {
 }
 
 void TMindMapViewer::ElementsChanged() {
-  // The update step that runs while the buffer is painted reports its own work.
+  // Nothing moves while the buffer is painted: the pass draws the geometry it started with.
   if (m_refreshing) return;
   // The layout follows each reported change at once, so that whatever reads the geometry next
   // (hit tests, centring, fitting, the paint) finds it current. The update step itself reports

@@ -123,8 +123,8 @@ cairo_surface_t* TMindMapViewer::RefreshBuffer() {
     BufferRefreshed();
     return m_buffer.get();
   }
-  m_document->UpdateLayout();
-  // The viewer takes the changed-topic list; the update step has measured them already.
+  // The layout is current: it followed the last reported change (ElementsChanged). The viewer
+  // takes the changed-topic list; the update step has measured them already.
   m_document->TakeChangedTopics();
   const std::uint64_t stamp = m_document->LayoutStamp();
   if (stamp != m_paintedStamp) {

@@ -40,7 +40,7 @@ TColor DimColor(TColor color, bool darkBackground) {
 }
 
 TMindMapPainter::TMindMapPainter(cairo_t* cr, const cairo_matrix_t& matrix, const TFloatRect& paintRect,
-                                 TPaintOptions options, const TMindMapPaintSelection& selection, TMindMap& map,
+                                 TPaintOptions options, const TMindMapPaintSelection& selection, const TMindMap& map,
                                  const TPaintDecorations* decorations)
     : m_cr(cr),
       m_selection(selection),
@@ -84,7 +84,6 @@ void TMindMapPainter::SetSource(TColor color, double alpha) const {
 }
 
 bool TMindMapPainter::Paint() {
-  m_map.UpdateLayout();
   if (Interactive() && m_decorations->Index && m_selection.WholeMapSelected() && Has(poClipTest)) {
     m_index = m_decorations->Index;
     m_index->Update(m_map);
@@ -198,7 +197,7 @@ void TMindMapPainter::PaintTopics() {
 }
 
 bool PaintMap(cairo_surface_t* surface, const cairo_matrix_t& matrix, const TFloatRect& paintRect,
-              TPaintOptions options, const TMindMapPaintSelection& selection, TMindMap& map,
+              TPaintOptions options, const TMindMapPaintSelection& selection, const TMindMap& map,
               const TPaintDecorations* decorations) {
   bool unknownGlyphs = false;
   {

@@ -88,9 +88,10 @@ void SetStrokeDash(cairo_t* cr, TStrokeStyle style, double width);
 class TMindMapPainter {
  public:
   // cr draws on the target; matrix maps map units to the target's device units; paintRect (map
-  // units) is what must be drawn. The document must outlive the painter.
+  // units) is what must be drawn. The document is drawn as its last update step left it (the
+  // painter lays nothing out) and must outlive the painter.
   TMindMapPainter(cairo_t* cr, const cairo_matrix_t& matrix, const TFloatRect& paintRect, TPaintOptions options,
-                  const TMindMapPaintSelection& selection, TMindMap& map,
+                  const TMindMapPaintSelection& selection, const TMindMap& map,
                   const TPaintDecorations* decorations = nullptr);
   ~TMindMapPainter();
   TMindMapPainter(const TMindMapPainter&) = delete;
@@ -170,7 +171,7 @@ class TMindMapPainter {
   cairo_t* m_cr;
   IPangoLayout m_layout;  // one for the whole pass
   const TMindMapPaintSelection& m_selection;
-  TMindMap& m_map;
+  const TMindMap& m_map;
   const TPaintDecorations* m_decorations;
   TFloatRect m_paintRect;
   TPaintOptions m_options;
@@ -202,7 +203,7 @@ class TMindMapPainter {
 // Creates a painter, runs the pass, flushes the target surface. Answers whether any text had
 // glyphs that the fonts could not show.
 bool PaintMap(cairo_surface_t* surface, const cairo_matrix_t& matrix, const TFloatRect& paintRect,
-              TPaintOptions options, const TMindMapPaintSelection& selection, TMindMap& map,
+              TPaintOptions options, const TMindMapPaintSelection& selection, const TMindMap& map,
               const TPaintDecorations* decorations = nullptr);
 
 }  // namespace mv

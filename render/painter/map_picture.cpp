@@ -106,7 +106,7 @@ TPictureGeometry PictureGeometry(const TMindMapPaintSelection& selection, double
   return g;
 }
 
-IImageSurface RenderSelectionToBitmap(TMindMap& map, const TMindMapPaintSelection& selection,
+IImageSurface RenderSelectionToBitmap(const TMindMap& map, const TMindMapPaintSelection& selection,
                                       const TPictureOptions& options, TPictureGeometry* geometry) {
   const TPictureGeometry g = PictureGeometry(selection, options.Scale, &options.Limits);
   IImageSurface bitmap = IImageSurface::Adopt(
@@ -135,7 +135,7 @@ IImageSurface RenderToBitmap(TMindMap& map, bool selectedOnly, const TPictureLim
   return RenderSelectionToBitmap(map, selection, options, geometry);
 }
 
-TPictureGeometry WriteMapPicture(TMindMap& map, const TMindMapPaintSelection& selection, TPictureFormat format,
+TPictureGeometry WriteMapPicture(const TMindMap& map, const TMindMapPaintSelection& selection, TPictureFormat format,
                                  const std::filesystem::path& path, const TPictureOptions& options) {
   if (format == TPictureFormat::Png) {
     TPictureGeometry g;

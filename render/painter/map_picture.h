@@ -65,8 +65,9 @@ TPictureGeometry PictureGeometry(const TMindMapPaintSelection& selection, double
 // The bitmap of "Copy as Image": the whole map, or the selected branches ("No topics selected"
 // when none is selected, before any bitmap exists), at one pixel per map unit (the viewer's zoom
 // does not enter) unless the limits bring it down, as a 24-bit bitmap filled with the background
-// as the viewer shows it and painted without options. A failure while painting frees the bitmap
-// and passes the error on.
+// as the viewer shows it and painted without options. The document's update step runs first (a
+// document the viewer shows is current already). A failure while painting frees the bitmap and
+// passes the error on.
 // The geometry used is stored in geometry when given (Reduced: drawn smaller than one pixel per
 // unit to fit the limits).
 IImageSurface RenderToBitmap(TMindMap& map, bool selectedOnly, const TPictureLimits& limits = {},
@@ -74,14 +75,14 @@ IImageSurface RenderToBitmap(TMindMap& map, bool selectedOnly, const TPictureLim
 
 // The bitmap of a selection: 24-bit with the background, or 32-bit clear without it (Transparent).
 // The geometry used is stored in geometry when given.
-IImageSurface RenderSelectionToBitmap(TMindMap& map, const TMindMapPaintSelection& selection,
+IImageSurface RenderSelectionToBitmap(const TMindMap& map, const TMindMapPaintSelection& selection,
                                       const TPictureOptions& options, TPictureGeometry* geometry = nullptr);
 
 // Writes the picture of a selection to a file in the given format: a PNG of the bitmap above, or an
 // SVG (one pixel per unit) or PDF (one point per unit) page drawn by cairo's vector surfaces, where
 // lines and shapes stay vector outlines. Raises EOWToolsException naming the file when it cannot be
 // written. Answers the geometry used.
-TPictureGeometry WriteMapPicture(TMindMap& map, const TMindMapPaintSelection& selection, TPictureFormat format,
+TPictureGeometry WriteMapPicture(const TMindMap& map, const TMindMapPaintSelection& selection, TPictureFormat format,
                                  const std::filesystem::path& path, const TPictureOptions& options);
 
 }  // namespace mv

@@ -51,7 +51,7 @@ bool TPaintIndex::CellSpan(const TFloatRect& r, TSpan& span) const {
 
 bool TPaintIndex::IsCurrent(const TMindMap& map) const { return m_map == &map && m_stamp == map.LayoutStamp(); }
 
-void TPaintIndex::Update(TMindMap& map) {
+void TPaintIndex::Update(const TMindMap& map) {
   if (IsCurrent(map)) return;
   m_map = &map;
   m_stamp = map.LayoutStamp();

@@ -21,8 +21,8 @@ class TMindMapNode;
 class TPaintIndex {
  public:
   // Rebuilds the index and the hulls unless they were built for the map's current layout stamp.
-  // Call after the map's update step (the painter does).
-  void Update(TMindMap& map);
+  // Call after the map's update step (the painter does, for a whole-map paint).
+  void Update(const TMindMap& map);
   bool IsCurrent(const TMindMap& map) const;
 
   // The topics whose drawing may meet the rectangle (map units), in document order.

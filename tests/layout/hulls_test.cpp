@@ -385,6 +385,7 @@ TEST_F(HullTest, HullOnEveryTopicOfADeepChain) {
     t.SetHull(TNodeHullStyle{});
     parent = &t;
   }
+  AssignHullColors(map);
   const std::vector<TMapHull> hulls = BuildHulls(map);
   ASSERT_EQ(hulls.size(), static_cast<std::size_t>(kDepth));
   EXPECT_EQ(hulls.front().Topic, parent);

@@ -23,7 +23,7 @@ struct LayoutTest : ::testing::Test {
     t.SetPosition(at);
     return t;
   }
-  // The update step the viewer runs before painting.
+  // The update step the viewer runs after each change.
   void Update() { UpdateDocumentLayout(map); }
 };
 
