@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QString>
 
-#include "render/painter/map_picture.h"
+#include "painter/map_picture.h"
 
 namespace mv {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/engine_setup.h"
-#include "render/images/surface_cache.h"
-#include "styling/manager/measuring_settings.h"
-#include "styling/manager/style_manager.h"
+#include "images/surface_cache.h"
+#include "styles/manager/measuring_settings.h"
+#include "styles/manager/style_manager.h"
 
 namespace mv {
 

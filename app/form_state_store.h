@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/settings_store.h"
-#include "formats/xml/dictionary.h"
+#include "xml/dictionary.h"
 
 namespace mv {
 

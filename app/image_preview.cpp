@@ -16,7 +16,7 @@
 #include "app/cairo_image.h"
 #include "app/map_widget.h"
 #include "base/rounding.h"
-#include "render/images/image_store.h"
+#include "images/image_store.h"
 #include "text/localization/translation_manager.h"
 
 namespace mv {

@@ -29,7 +29,7 @@
 #include "model/map_services.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
-#include "render/images/image_store.h"
+#include "images/image_store.h"
 
 namespace mv {
 

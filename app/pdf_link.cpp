@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <array>
 
-#include "render/draw/glib_objects.h"
+#include "draw/glib_objects.h"
 
 namespace mv {
 

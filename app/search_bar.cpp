@@ -32,7 +32,7 @@
 #include "model/mind_map_node.h"
 #include "model/mind_map_relation.h"
 #include "model/node_decorations.h"
-#include "render/images/icon_pictures.h"
+#include "images/icon_pictures.h"
 #include "search/map_search.h"
 #include "text/core/text_formats.h"
 #include "text/localization/translation_manager.h"

@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <exception>
 
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_reader.h"
+#include "xml/xml_element.h"
+#include "xml/xml_reader.h"
 #include "resources/embedded_resources.h"
 #include "text/core/utf8_chars.h"
 

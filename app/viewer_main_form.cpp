@@ -49,7 +49,7 @@
 #include "engine/document_loading.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
-#include "styling/manager/style_manager.h"
+#include "styles/manager/style_manager.h"
 #include "text/core/markdown_parser.h"
 #include "text/localization/translation_manager.h"
 #include "viewer/editor_options.h"

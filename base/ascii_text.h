@@ -2,7 +2,7 @@
 // Case-insensitive comparison of the names the program itself defines (format, resource, icon,
 // language and enumeration names): the letters A-Z and a-z match each other, every other byte
 // matches only itself. Texts that may hold any letter are compared with SameText
-// (formats/xml/xml_text.h), which folds Unicode case.
+// (xml/xml_text.h), which folds Unicode case.
 #include <cstddef>
 #include <string_view>
 

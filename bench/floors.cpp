@@ -7,9 +7,9 @@
 #include <numbers>
 #include <string>
 
-#include "render/draw/cairo_objects.h"
-#include "render/draw/pango_objects.h"
-#include "styling/manager/style_manager.h"
+#include "draw/cairo_objects.h"
+#include "draw/pango_objects.h"
+#include "styles/manager/style_manager.h"
 
 namespace mv::bench {
 

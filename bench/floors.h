@@ -9,8 +9,8 @@
 
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
-#include "render/draw/cairo_objects.h"
-#include "render/draw/pango_objects.h"
+#include "draw/cairo_objects.h"
+#include "draw/pango_objects.h"
 
 namespace mv::bench {
 

@@ -21,7 +21,7 @@
 #include "formats/native/filer_factory.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
-#include "render/painter/map_painter.h"
+#include "painter/map_painter.h"
 
 namespace mv::bench {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "model/mind_map.h"
-#include "render/draw/cairo_png.h"
-#include "render/images/icon_pictures.h"
-#include "render/images/image_store.h"
-#include "render/images/stock_icons.h"
+#include "draw/cairo_png.h"
+#include "images/icon_pictures.h"
+#include "images/image_store.h"
+#include "images/stock_icons.h"
 
 namespace {
 

@@ -27,14 +27,14 @@
 #include <vector>
 
 #include "formats/native/filer_factory.h"
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_filer.h"
+#include "xml/xml_element.h"
+#include "xml/xml_filer.h"
 #include "ready_document.h"
 #include "floors.h"
-#include "render/draw/cairo_objects.h"
-#include "render/draw/pango_objects.h"
-#include "styling/manager/style_manager.h"
-#include "styling/manager/text_measure_context.h"
+#include "draw/cairo_objects.h"
+#include "draw/pango_objects.h"
+#include "styles/manager/style_manager.h"
+#include "styles/manager/text_measure_context.h"
 #include "tools/mapgen/map_generator.h"
 
 namespace {

@@ -26,11 +26,11 @@
 #include "model/mind_map_node.h"
 #include "ready_document.h"
 #include "floors.h"
-#include "render/draw/cairo_objects.h"
-#include "render/draw/pango_objects.h"
-#include "render/painter/map_painter.h"
-#include "render/painter/paint_selection.h"
-#include "styling/manager/style_manager.h"
+#include "draw/cairo_objects.h"
+#include "draw/pango_objects.h"
+#include "painter/map_painter.h"
+#include "painter/paint_selection.h"
+#include "styles/manager/style_manager.h"
 #include "tools/mapgen/map_generator.h"
 
 namespace {

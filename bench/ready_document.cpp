@@ -9,8 +9,8 @@
 #include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
 #include "model/mind_map_node.h"
-#include "styling/manager/style_manager.h"
-#include "styling/wrap/element_text_metrics.h"
+#include "styles/manager/style_manager.h"
+#include "layout/wrap/element_text_metrics.h"
 
 namespace mv::bench {
 

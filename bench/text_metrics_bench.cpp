@@ -12,10 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "render/draw/cairo_objects.h"
-#include "render/draw/pango_objects.h"
-#include "styling/manager/mind_node_style_data.h"
-#include "styling/manager/text_measure_context.h"
+#include "draw/cairo_objects.h"
+#include "draw/pango_objects.h"
+#include "styles/manager/mind_node_style_data.h"
+#include "styles/manager/text_measure_context.h"
 
 namespace {
 

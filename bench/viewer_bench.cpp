@@ -36,9 +36,9 @@
 #include "model/mind_map_node.h"
 #include "ready_document.h"
 #include "floors.h"
-#include "render/draw/cairo_objects.h"
-#include "render/draw/pango_objects.h"
-#include "styling/manager/style_manager.h"
+#include "draw/cairo_objects.h"
+#include "draw/pango_objects.h"
+#include "styles/manager/style_manager.h"
 #include "tools/mapgen/map_generator.h"
 #include "viewer/mind_map_viewer.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_filer.h"
+#include "xml/xml_element.h"
+#include "xml/xml_filer.h"
 
 namespace {
 

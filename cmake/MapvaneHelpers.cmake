@@ -29,7 +29,7 @@ function(mv_embed_resources)
 endfunction()
 
 # mv_add_subdirs(): adds every direct sub-folder of the current folder that has a CMakeLists.txt.
-# Layers made of several libraries (styling/, render/, formats/) use it so that each library
+# Layers made of several libraries (styles/, text/, formats/) use it so that each library
 # lives in its own sub-folder.
 function(mv_add_subdirs)
   file(GLOB _subs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)

@@ -7,7 +7,7 @@
 #include "base/exceptions.h"
 #include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
-#include "formats/xml/xml_text.h"
+#include "xml/xml_text.h"
 
 namespace mv {
 

@@ -13,7 +13,7 @@
 
 #include "formats/storage/mind_map_storage.h"
 #include "model/mind_map.h"
-#include "render/images/image_store.h"
+#include "images/image_store.h"
 #include "search/map_search.h"
 
 namespace mv {

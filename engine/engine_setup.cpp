@@ -4,12 +4,12 @@
 #include "formats/native/filer_factory.h"
 #include "layout/layout_services.h"
 #include "model/map_services.h"
-#include "render/images/image_store.h"
+#include "images/image_store.h"
 #include "search/map_search.h"
-#include "styling/manager/style_manager.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
-#include "styling/wrap/element_word_wrap.h"
+#include "styles/manager/style_manager.h"
+#include "styling/sheet_application.h"
+#include "styles/sheets/style_catalogue.h"
+#include "layout/wrap/element_word_wrap.h"
 
 namespace mv {
 

@@ -14,8 +14,8 @@
 
 #include "formats/storage/mind_map_storage.h"
 #include "fuzz/map_checks.h"
-#include "render/images/image_store.h"
-#include "render/images/picture_decoding.h"
+#include "images/image_store.h"
+#include "images/picture_decoding.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 
 #include "formats/storage/mind_map_storage.h"
 #include "fuzz/map_checks.h"
-#include "render/painter/map_painter.h"
-#include "render/painter/map_picture.h"
+#include "painter/map_painter.h"
+#include "painter/map_picture.h"
 #include "text/core/text_files.h"
 
 namespace {

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "engine/engine_setup.h"
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_errors.h"
-#include "formats/xml/xml_filer.h"
+#include "xml/xml_element.h"
+#include "xml/xml_errors.h"
+#include "xml/xml_filer.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
-#include "styling/sheets/custom_style_sheet_xml.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
-#include "styling/sheets/style_sheet.h"
+#include "styles/sheets/custom_style_sheet_xml.h"
+#include "styling/sheet_application.h"
+#include "styles/sheets/style_catalogue.h"
+#include "styles/sheets/style_sheet.h"
 
 namespace {
 

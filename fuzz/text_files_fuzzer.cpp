@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/xml/text_files.h"
+#include "xml/text_files.h"
 #include "fuzz/utf8_check.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/xml/text_files.h"
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_errors.h"
-#include "formats/xml/xml_filer.h"
+#include "xml/text_files.h"
+#include "xml/xml_element.h"
+#include "xml/xml_errors.h"
+#include "xml/xml_filer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "model/node_group.h"
-#include "styling/styles/node_group_style.h"
+#include "styles/elements/node_group_style.h"
 
 namespace mv {
 

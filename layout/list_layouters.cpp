@@ -5,7 +5,7 @@
 
 #include "base/cancel_token.h"
 #include "model/mind_map.h"
-#include "styling/styles/node_style.h"
+#include "styles/elements/node_style.h"
 
 namespace mv {
 

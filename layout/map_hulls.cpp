@@ -7,7 +7,7 @@
 #include "base/derived_color.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
-#include "styling/styles/mind_map_style.h"
+#include "styles/elements/mind_map_style.h"
 
 namespace mv {
 

@@ -6,7 +6,7 @@
 
 #include "base/types.h"
 #include "layout/graham_scan.h"
-#include "styling/styles/element_style.h"
+#include "styles/elements/element_style.h"
 
 namespace mv {
 

@@ -10,9 +10,9 @@
 #include "layout/topic_measurement.h"
 #include "layout/tree_layouters.h"
 #include "model/mind_map.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_style.h"
-#include "styling/styles/relation_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_style.h"
+#include "styles/elements/relation_style.h"
 
 namespace mv {
 

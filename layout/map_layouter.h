@@ -12,7 +12,7 @@
 
 #include "base/types.h"
 #include "model/model_enums.h"
-#include "styling/styles/element_style.h"
+#include "styles/elements/element_style.h"
 
 namespace mv {
 

@@ -9,7 +9,7 @@
 #include "layout/relation_paths.h"
 #include "layout/topic_measurement.h"
 #include "model/mind_map.h"
-#include "styling/styles/node_style.h"
+#include "styles/elements/node_style.h"
 
 namespace mv {
 

@@ -9,9 +9,9 @@
 #include "base/cancel_token.h"
 #include "base/rounding.h"
 #include "model/mind_map.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_style.h"
-#include "styling/styles/relation_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_style.h"
+#include "styles/elements/relation_style.h"
 
 namespace mv {
 

@@ -10,12 +10,12 @@
 #include "base/cancel_token.h"
 #include "layout/map_layouter.h"
 #include "model/mind_map.h"
-#include "render/images/icon_pictures.h"
-#include "styling/manager/style_manager.h"
-#include "styling/styles/node_style.h"
-#include "styling/styles/relation_style.h"
-#include "styling/styles/text_style.h"
-#include "styling/wrap/element_text_metrics.h"
+#include "images/icon_pictures.h"
+#include "styles/manager/style_manager.h"
+#include "styles/elements/node_style.h"
+#include "styles/elements/relation_style.h"
+#include "styles/elements/text_style.h"
+#include "layout/wrap/element_text_metrics.h"
 #include "text/core/text_formats.h"
 
 namespace mv {

@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "base/types.h"
-#include "styling/styles/element_style.h"
+#include "styles/elements/element_style.h"
 
 namespace mv {
 

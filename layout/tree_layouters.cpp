@@ -6,8 +6,8 @@
 
 #include "base/cancel_token.h"
 #include "model/mind_map.h"
-#include "styling/styles/node_style.h"
-#include "styling/styles/relation_style.h"
+#include "styles/elements/node_style.h"
+#include "styles/elements/relation_style.h"
 
 namespace mv {
 

@@ -7,8 +7,8 @@
 #include "base/exceptions.h"
 #include "model/map_services.h"
 #include "model/text_rules.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_style.h"
 #include "text/localization/translation_manager.h"
 
 namespace mv {

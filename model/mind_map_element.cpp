@@ -5,8 +5,8 @@
 #include "model/guid.h"
 #include "model/mind_map.h"
 #include "model/text_rules.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/text_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/text_style.h"
 
 namespace mv {
 

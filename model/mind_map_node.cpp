@@ -8,8 +8,8 @@
 #include "model/map_services.h"
 #include "model/mind_map.h"
 #include "model/text_rules.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_style.h"
 #include "text/core/text_formats.h"
 
 namespace mv {

@@ -1,8 +1,8 @@
 #include "model/mind_map_relation.h"
 
 #include "model/mind_map.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/relation_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/relation_style.h"
 
 namespace mv {
 

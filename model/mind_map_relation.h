@@ -3,7 +3,7 @@
 
 #include "model/mind_map_element.h"
 #include "model/relation_path.h"
-#include "styling/styles/relation_style.h"
+#include "styles/elements/relation_style.h"
 
 namespace mv {
 

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "model/mind_map.h"
-#include "styling/styles/node_group_style.h"
+#include "styles/elements/node_group_style.h"
 
 namespace mv {
 

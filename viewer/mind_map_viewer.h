@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "model/map_listeners.h"
-#include "render/draw/cairo_objects.h"
-#include "render/painter/map_painter.h"
-#include "render/painter/paint_index.h"
+#include "draw/cairo_objects.h"
+#include "painter/map_painter.h"
+#include "painter/paint_index.h"
 #include "viewer/animators.h"
 #include "viewer/auto_focus.h"
 #include "viewer/editor_options.h"

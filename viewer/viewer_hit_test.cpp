@@ -5,7 +5,7 @@
 
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
-#include "render/painter/paint_extent.h"
+#include "painter/paint_extent.h"
 
 namespace mv {
 

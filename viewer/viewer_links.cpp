@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/mind_map.h"
-#include "render/images/image_store.h"
+#include "images/image_store.h"
 #include "text/localization/translation_manager.h"
 #include "viewer/mind_map_viewer.h"
 

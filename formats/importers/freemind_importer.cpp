@@ -5,8 +5,8 @@
 
 #include "base/exceptions.h"
 #include "formats/importers/text_lines.h"
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_text.h"
+#include "xml/xml_element.h"
+#include "xml/xml_text.h"
 #include "model/mind_map.h"
 
 namespace mv {

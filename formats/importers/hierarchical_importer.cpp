@@ -1,12 +1,12 @@
 #include "formats/importers/hierarchical_importer.h"
 
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_filer.h"
+#include "xml/xml_element.h"
+#include "xml/xml_filer.h"
 #include "model/layout_options.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
-#include "styling/manager/style_manager.h"
-#include "styling/wrap/element_word_wrap.h"
+#include "styles/manager/style_manager.h"
+#include "layout/wrap/element_word_wrap.h"
 
 namespace mv {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "base/exceptions.h"
-#include "formats/xml/dictionary.h"
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_text.h"
+#include "xml/dictionary.h"
+#include "xml/xml_element.h"
+#include "xml/xml_text.h"
 #include "model/mind_map.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
+#include "styling/sheet_application.h"
+#include "styles/sheets/style_catalogue.h"
 
 namespace mv {
 

@@ -2,7 +2,7 @@
 // Walking the elements of a native document, shared by reading and pasting.
 #include <string_view>
 
-#include "formats/xml/xml_element.h"
+#include "xml/xml_element.h"
 
 namespace mv {
 

@@ -5,13 +5,13 @@
 #include "base/exceptions.h"
 #include "formats/native/mvnx_reader.h"
 #include "formats/native/mvnx_writer.h"
-#include "formats/xml/xml_errors.h"
-#include "formats/xml/xml_parser.h"
-#include "formats/xml/xml_text.h"
+#include "xml/xml_errors.h"
+#include "xml/xml_parser.h"
+#include "xml/xml_text.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
+#include "styling/sheet_application.h"
+#include "styles/sheets/style_catalogue.h"
 
 namespace mv {
 

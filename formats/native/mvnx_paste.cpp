@@ -9,10 +9,10 @@
 #include "base/exceptions.h"
 #include "formats/native/element_walk.h"
 #include "formats/native/mvnx_reader.h"
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_text.h"
+#include "xml/xml_element.h"
+#include "xml/xml_text.h"
 #include "model/mind_map.h"
-#include "styling/sheets/sheet_application.h"
+#include "styling/sheet_application.h"
 #include "text/localization/translation_manager.h"
 
 namespace mv {

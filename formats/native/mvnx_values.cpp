@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_text.h"
+#include "xml/xml_element.h"
+#include "xml/xml_text.h"
 
 namespace mv {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/types.h"
-#include "styling/sheets/style_elements.h"
+#include "styles/sheets/style_elements.h"
 
 namespace mv {
 

@@ -2,10 +2,10 @@
 
 #include <glib.h>
 
-#include "formats/xml/dictionary.h"
-#include "formats/xml/xml_errors.h"
-#include "formats/xml/xml_parser.h"
-#include "formats/xml/xml_text.h"
+#include "xml/dictionary.h"
+#include "xml/xml_errors.h"
+#include "xml/xml_parser.h"
+#include "xml/xml_text.h"
 #include "text/core/text_files.h"
 
 namespace mv {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/xml/text_files.h"
+#include "xml/text_files.h"
 
 namespace mv {
 

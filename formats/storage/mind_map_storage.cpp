@@ -8,13 +8,13 @@
 #include "base/exceptions.h"
 #include "formats/native/filer_factory.h"
 #include "formats/storage/import_text.h"
-#include "formats/xml/text_files.h"
-#include "formats/xml/xml_text.h"
+#include "xml/text_files.h"
+#include "xml/xml_text.h"
 #include "model/mind_map.h"
-#include "render/images/image_store.h"
-#include "render/images/picture_decoding.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
+#include "images/image_store.h"
+#include "images/picture_decoding.h"
+#include "styling/sheet_application.h"
+#include "styles/sheets/style_catalogue.h"
 
 namespace mv {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formats/storage/zip_archive.h"
-#include "render/draw/cairo_objects.h"
+#include "draw/cairo_objects.h"
 
 namespace mv {
 

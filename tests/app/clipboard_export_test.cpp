@@ -8,8 +8,8 @@
 #include "tests/app/app_test_support.h"
 #include "app/clipboard_export.h"
 #include "model/mind_map.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_style.h"
 
 namespace mv::test {
 namespace {

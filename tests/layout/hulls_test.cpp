@@ -19,8 +19,8 @@
 #include "layout/map_hulls.h"
 #include "layout_fixture.h"
 #include "model/node_group.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_group_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_group_style.h"
 
 namespace mv {
 

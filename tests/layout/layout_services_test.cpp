@@ -6,8 +6,8 @@
 
 #include "layout_fixture.h"
 #include "model/map_services.h"
-#include "styling/manager/text_measure_context.h"
-#include "styling/styles/node_style.h"
+#include "styles/manager/text_measure_context.h"
+#include "styles/elements/node_style.h"
 
 namespace mv::test {
 namespace {

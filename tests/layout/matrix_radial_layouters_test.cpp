@@ -12,8 +12,8 @@
 
 #include "layout_fixture.h"
 #include "model/layout_options.h"
-#include "styling/styles/node_style.h"
-#include "styling/styles/relation_style.h"
+#include "styles/elements/node_style.h"
+#include "styles/elements/relation_style.h"
 
 namespace mv::test {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "base/update_scope.h"
 #include "layout_fixture.h"
-#include "styling/manager/style_manager.h"
-#include "styling/styles/node_style.h"
-#include "styling/styles/text_style.h"
+#include "styles/manager/style_manager.h"
+#include "styles/elements/node_style.h"
+#include "styles/elements/text_style.h"
 
 namespace mv::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "layout_fixture.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_style.h"
-#include "styling/styles/relation_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_style.h"
+#include "styles/elements/relation_style.h"
 
 namespace mv::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "base/derived_color.h"
 #include "model/mind_map.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_style.h"
 
 namespace mv {
 namespace {

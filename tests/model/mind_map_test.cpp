@@ -10,8 +10,8 @@
 #include "base/exceptions.h"
 #include "base/update_scope.h"
 #include "model/map_services.h"
-#include "styling/styles/relation_style.h"
-#include "styling/styles/text_style.h"
+#include "styles/elements/relation_style.h"
+#include "styles/elements/text_style.h"
 
 namespace mv {
 namespace {

@@ -17,9 +17,9 @@
 #include "engine/engine_setup.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
-#include "render/painter/map_painter.h"
-#include "render/painter/paint_selection.h"
-#include "styling/styles/relation_style.h"
+#include "painter/map_painter.h"
+#include "painter/paint_selection.h"
+#include "styles/elements/relation_style.h"
 #include "viewer/viewer_hit_test.h"
 
 namespace mv::test {

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "render/images/icon_sheet.h"
+#include "images/icon_sheet.h"
 #include "tools/mapvane/commands.h"
 
 namespace mv::cli {

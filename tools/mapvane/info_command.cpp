@@ -8,7 +8,7 @@
 #include "formats/native/filer_factory.h"
 #include "formats/storage/mind_map_storage.h"
 #include "model/mind_map.h"
-#include "render/images/image_store.h"
+#include "images/image_store.h"
 #include "tools/mapvane/commands.h"
 #include "tools/mapvane/document_opening.h"
 

@@ -10,9 +10,9 @@
 #include "engine/engine_setup.h"
 #include "formats/native/filer_factory.h"
 #include "formats/storage/archive_writer.h"
-#include "formats/xml/text_files.h"
+#include "xml/text_files.h"
 #include "model/mind_map.h"
-#include "render/images/picture_decoding.h"
+#include "images/picture_decoding.h"
 #include "tools/mapvane/commands.h"
 #include "tools/mapvane/document_opening.h"
 

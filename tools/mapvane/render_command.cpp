@@ -16,8 +16,8 @@
 #include "base/exceptions.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
-#include "render/painter/map_picture.h"
-#include "render/painter/paint_selection.h"
+#include "painter/map_picture.h"
+#include "painter/paint_selection.h"
 #include "tools/mapvane/commands.h"
 #include "tools/mapvane/document_opening.h"
 

@@ -4,8 +4,8 @@
 
 #include "base/exceptions.h"
 #include "formats/native/filer_factory.h"
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_filer.h"
+#include "xml/xml_element.h"
+#include "xml/xml_filer.h"
 #include "import_test_support.h"
 
 namespace mv {

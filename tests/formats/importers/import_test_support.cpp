@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/native/filer_factory.h"
-#include "formats/xml/text_files.h"
+#include "xml/text_files.h"
 #include "model/map_services.h"
 
 namespace mv::test {

@@ -4,7 +4,7 @@
 
 #include "base/exceptions.h"
 #include "formats/native/filer_factory.h"
-#include "formats/xml/xml_errors.h"
+#include "xml/xml_errors.h"
 #include "import_test_support.h"
 
 namespace mv {

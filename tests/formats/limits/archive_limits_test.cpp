@@ -12,7 +12,7 @@
 #include "limits_test_support.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
-#include "render/images/image_store.h"
+#include "images/image_store.h"
 
 namespace mv {
 namespace {

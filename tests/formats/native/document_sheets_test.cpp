@@ -7,8 +7,8 @@
 #include "formats/native/filer_factory.h"
 #include "model/mind_map_node.h"
 #include "native_test_support.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/sheets/style_catalogue.h"
+#include "styling/sheet_application.h"
+#include "styles/sheets/style_catalogue.h"
 
 namespace mv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "formats/native/mvnx_reader.h"
 #include "formats/native/mvnx_writer.h"
-#include "formats/xml/xml_errors.h"
+#include "xml/xml_errors.h"
 #include "native_test_support.h"
 
 namespace mv {

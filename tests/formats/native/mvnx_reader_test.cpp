@@ -9,14 +9,14 @@
 
 #include "base/exceptions.h"
 #include "formats/native/filer_factory.h"
-#include "formats/xml/xml_errors.h"
+#include "xml/xml_errors.h"
 #include "model/map_services.h"
 #include "native_test_support.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_group_style.h"
-#include "styling/styles/node_style.h"
-#include "styling/styles/relation_style.h"
-#include "styling/styles/text_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_group_style.h"
+#include "styles/elements/node_style.h"
+#include "styles/elements/relation_style.h"
+#include "styles/elements/text_style.h"
 
 namespace mv {
 namespace {

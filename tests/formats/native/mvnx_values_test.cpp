@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/xml/xml_element.h"
-#include "formats/xml/xml_filer.h"
-#include "formats/xml/xml_text.h"
+#include "xml/xml_element.h"
+#include "xml/xml_filer.h"
+#include "xml/xml_text.h"
 
 namespace mv {
 namespace {

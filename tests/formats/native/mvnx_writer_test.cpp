@@ -10,11 +10,11 @@
 #include "formats/native/filer_factory.h"
 #include "formats/native/mvnx_reader.h"
 #include "native_test_support.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_group_style.h"
-#include "styling/styles/node_style.h"
-#include "styling/styles/relation_style.h"
-#include "styling/styles/text_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_group_style.h"
+#include "styles/elements/node_style.h"
+#include "styles/elements/relation_style.h"
+#include "styles/elements/text_style.h"
 
 namespace mv {
 namespace {

@@ -8,11 +8,11 @@
 #include <unordered_map>
 
 #include "formats/native/filer_factory.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_group_style.h"
-#include "styling/styles/node_style.h"
-#include "styling/styles/relation_style.h"
-#include "styling/styles/text_style.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_group_style.h"
+#include "styles/elements/node_style.h"
+#include "styles/elements/relation_style.h"
+#include "styles/elements/text_style.h"
 
 namespace mv::test {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "native_test_support.h"
-#include "styling/patterns/pattern_manager.h"
-#include "styling/sheets/sheet_application.h"
-#include "styling/styles/mind_map_style.h"
-#include "styling/styles/node_style.h"
+#include "styles/patterns/pattern_manager.h"
+#include "styling/sheet_application.h"
+#include "styles/elements/mind_map_style.h"
+#include "styles/elements/node_style.h"
 
 namespace mv {
 namespace {

@@ -9,9 +9,9 @@
 #include "formats/native/filer_factory.h"
 #include "formats/storage/mind_map_storage.h"
 #include "model/mind_map.h"
-#include "render/images/image_store.h"
-#include "styling/patterns/pattern_manager.h"
-#include "styling/styles/mind_map_style.h"
+#include "images/image_store.h"
+#include "styles/patterns/pattern_manager.h"
+#include "styles/elements/mind_map_style.h"
 #include "zip_builder.h"
 
 namespace mv {

@@ -7,11 +7,11 @@
 #include "base/exceptions.h"
 #include "formats/native/filer_factory.h"
 #include "formats/storage/mind_map_storage.h"
-#include "formats/xml/text_files.h"
+#include "xml/text_files.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
-#include "render/images/image_store.h"
-#include "render/images/picture_decoding.h"
+#include "images/image_store.h"
+#include "images/picture_decoding.h"
 #include "zip_builder.h"
 
 namespace mv {

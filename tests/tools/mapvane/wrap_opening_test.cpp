@@ -7,8 +7,8 @@
 #include <string>
 
 #include "mapvane_run.h"
-#include "styling/manager/style_manager.h"
-#include "styling/wrap/element_text_metrics.h"
+#include "styles/manager/style_manager.h"
+#include "layout/wrap/element_text_metrics.h"
 #include "text/core/text_wrapper.h"
 
 namespace {
