@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything with warnings as errors and runs all tests,
+# Installs the dependencies, checks the floors' includes, builds everything with warnings as errors and runs all tests,
 # then builds the fuzz targets with clang and runs each briefly over its corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# No include may reach up from a lower floor of the program to a higher one.
+bash scripts/check-floors.sh
 MV_BUILD_DIR=${MV_BUILD_DIR:-build} bash scripts/build.sh -DMV_WERROR=ON
 ctest --test-dir "${MV_BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
 if [ -f fuzz/CMakeLists.txt ] && [ "${MV_SKIP_FUZZ:-0}" != 1 ]; then
