@@ -2,6 +2,7 @@
 // Shared value types of the engine: map coordinates, colors, element kinds.
 // All positions, sizes and widths are doubles in map units (pixels at 96 dpi at zoom 100 %);
 // the y axis grows downwards.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct TFloatRect {
   double Bottom() const { return top + height; }
   friend bool operator==(const TFloatRect&, const TFloatRect&) = default;
 };
+
+// The smallest rectangle that holds both.
+inline TFloatRect UnionRect(const TFloatRect& a, const TFloatRect& b) {
+  const double left = std::min(a.left, b.left);
+  const double top = std::min(a.top, b.top);
+  return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
+}
 
 // Red in the lowest byte, then green, then blue: r + 256*g + 65536*b.
 using TColor = std::uint32_t;

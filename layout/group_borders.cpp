@@ -14,11 +14,6 @@ namespace mv {
 
 namespace {
 
-TFloatRect Unite(const TFloatRect& a, const TFloatRect& b) {
-  const double left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-  return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
-}
-
 // The same centre, another size.
 TFloatRect Resized(const TFloatRect& r, double width, double height) {
   return {r.left + (r.width - width) / 2, r.top + (r.height - height) / 2, width, height};
@@ -102,7 +97,7 @@ void UpdateGroupBorder(TNodeGroup& group) {
       const TFloatPoint end = member->ParentRelation().Path().Points[3];
       box = {end.x, end.y, 1, 1};
     }
-    rect = any ? Unite(rect, box) : box;
+    rect = any ? UnionRect(rect, box) : box;
     any = true;
   }
   // A group none of whose members shows has no outline and draws nothing.

@@ -27,14 +27,6 @@ bool PlacedHere(const TNestedNodeLayouter& owner, const TMindMapNode& child) {
   return PlacedByFreeForm(child) || !owner.CanNest();
 }
 
-TFloatRect Unite(const TFloatRect& a, const TFloatRect& b) {
-  const double l = std::min(a.left, b.left);
-  const double t = std::min(a.top, b.top);
-  const double r = std::max(a.Right(), b.Right());
-  const double bo = std::max(a.Bottom(), b.Bottom());
-  return {l, t, r - l, bo - t};
-}
-
 TConnectionStyle MapConnectionStyle(const TMindMap& map) {
   return map.Style().GetConnectionStyle();
 }
@@ -155,7 +147,7 @@ void TNestedFreeFormLayouter::Measure(TMindMapNode& topic, int level) {
     } else {
       rect = t.GetBounds();
       if (!t.Collapsed())
-        for (const TMindMapNode* child : t.Children()) rect = Unite(rect, BranchRect(*child));
+        for (const TMindMapNode* child : t.Children()) rect = UnionRect(rect, BranchRect(*child));
     }
     auto& s = t.LayoutState();
     s.BranchSize = {rect.width, rect.height};

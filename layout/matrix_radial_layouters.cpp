@@ -463,12 +463,7 @@ void TNestedRadialLayouter::SetBranches() {
     const TMember& m = m_members[i];
     const TFloatPoint size = m.topic->Hidden() ? TFloatPoint{24, 24} : m.topic->Size();
     TFloatRect r{m.at.x - size.x / 2, m.at.y - size.y / 2, size.x, size.y};
-    for (std::size_t c = m.firstChild; c < m.firstChild + m.childCount; ++c) {
-      const TFloatRect& o = rects[c];
-      const double left = std::min(r.left, o.left);
-      const double top = std::min(r.top, o.top);
-      r = {left, top, std::max(r.Right(), o.Right()) - left, std::max(r.Bottom(), o.Bottom()) - top};
-    }
+    for (std::size_t c = m.firstChild; c < m.firstChild + m.childCount; ++c) r = UnionRect(r, rects[c]);
     rects[i] = r;
     auto& s = m.topic->LayoutState();
     s.BranchSize = {r.width, r.height};

@@ -88,12 +88,7 @@ void TCompositeElement::RemoveAllAttached() {
 TFloatRect TCompositeElement::UnionWithAttached(TFloatRect rect) const {
   for (const auto& e : m_attached) {
     const TFloatRect b = e->GetBounds();
-    if (b.width <= 0 && b.height <= 0) continue;
-    const double l = std::min(rect.left, b.left);
-    const double t = std::min(rect.top, b.top);
-    const double r = std::max(rect.Right(), b.Right());
-    const double bo = std::max(rect.Bottom(), b.Bottom());
-    rect = {l, t, r - l, bo - t};
+    if (b.width > 0 || b.height > 0) rect = UnionRect(rect, b);
   }
   return rect;
 }

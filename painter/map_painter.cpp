@@ -10,6 +10,7 @@
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
 #include "model/node_group.h"
+#include "model/topic_walk.h"
 #include "draw/cairo_objects.h"
 #include "styles/elements/mind_map_style.h"
 
@@ -108,15 +109,7 @@ void TMindMapPainter::CollectTopics() {
     m_index->Query(m_paintRect, m_topics);
     return;
   }
-  std::vector<const TMindMapNode*> stack(m_selection.Roots().rbegin(), m_selection.Roots().rend());
-  while (!stack.empty()) {
-    const TMindMapNode* topic = stack.back();
-    stack.pop_back();
-    m_topics.push_back(topic);
-    if (topic->Collapsed()) continue;
-    const auto& children = topic->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-  }
+  ForEachUnfoldedTopic(m_selection.Roots(), [&](const TMindMapNode* topic) { m_topics.push_back(topic); });
 }
 
 void TMindMapPainter::HideCoveredTopics() {

@@ -21,11 +21,9 @@ constexpr double kTopicReach = 12;
 
 TFloatRect Grown(const TFloatRect& r, double d) { return {r.left - d, r.top - d, r.width + 2 * d, r.height + 2 * d}; }
 
+// Empty boxes (nothing drawn) leave the rectangle as it is.
 void Unite(TFloatRect& r, const TFloatRect& b) {
-  if (!(b.width > 0 || b.height > 0)) return;
-  const double left = std::min(r.left, b.left);
-  const double top = std::min(r.top, b.top);
-  r = {left, top, std::max(r.Right(), b.Right()) - left, std::max(r.Bottom(), b.Bottom()) - top};
+  if (b.width > 0 || b.height > 0) r = UnionRect(r, b);
 }
 
 }  // namespace

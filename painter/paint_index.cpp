@@ -5,6 +5,7 @@
 
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
+#include "model/topic_walk.h"
 #include "painter/paint_extent.h"
 
 namespace mv {
@@ -21,16 +22,11 @@ bool Finite(const TFloatRect& r) {
          std::isfinite(r.Right()) && std::isfinite(r.Bottom());
 }
 
-TFloatRect Unite(const TFloatRect& a, const TFloatRect& b) {
-  const double l = std::min(a.left, b.left), t = std::min(a.top, b.top);
-  return {l, t, std::max(a.Right(), b.Right()) - l, std::max(a.Bottom(), b.Bottom()) - t};
-}
-
 // Everything drawn for a topic: what the topic covers and, when shown, the line to its parent.
 TFloatRect TopicExtent(const TMindMapNode& t) {
   TFloatRect r = TopicCover(t);
   if (const TMindMapNode* parent = t.Parent(); parent && parent->Visible() && !parent->Collapsed())
-    r = Unite(r, LineCover(t.ParentRelation().Path()));
+    r = UnionRect(r, LineCover(t.ParentRelation().Path()));
   return r;
 }
 
@@ -60,15 +56,7 @@ void TPaintIndex::Update(const TMindMap& map) {
   m_everywhere.clear();
 
   // Document order, not below collapsed topics.
-  std::vector<const TMindMapNode*> stack(map.CentralThemes().rbegin(), map.CentralThemes().rend());
-  while (!stack.empty()) {
-    const TMindMapNode* t = stack.back();
-    stack.pop_back();
-    m_topics.push_back(t);
-    if (t->Collapsed()) continue;
-    const auto& children = t->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-  }
+  ForEachUnfoldedTopic(map.CentralThemes(), [&](const TMindMapNode* t) { m_topics.push_back(t); });
 
   std::vector<TFloatRect> extents(m_topics.size());
   TFloatRect all{};
@@ -76,7 +64,7 @@ void TPaintIndex::Update(const TMindMap& map) {
   for (std::size_t i = 0; i < m_topics.size(); ++i) {
     extents[i] = TopicExtent(*m_topics[i]);
     if (!Finite(extents[i])) continue;
-    all = any ? Unite(all, extents[i]) : extents[i];
+    all = any ? UnionRect(all, extents[i]) : extents[i];
     any = true;
   }
   m_columns = m_rows = 0;

@@ -21,12 +21,7 @@ void Include(TFloatRect& r, bool& started, const TFloatRect& s) {
     started = true;
     return;
   }
-  const double right = std::max(r.Right(), s.Right());
-  const double bottom = std::max(r.Bottom(), s.Bottom());
-  r.left = std::min(r.left, s.left);
-  r.top = std::min(r.top, s.top);
-  r.width = right - r.left;
-  r.height = bottom - r.top;
+  r = UnionRect(r, s);
 }
 
 // The rectangle around a drawn line: points along the curve, its trunk and its extension.
@@ -43,7 +38,7 @@ TFloatRect PathBounds(const TRelationPath& path) {
   return r;
 }
 
-// Pre-order walk of the topics of the given roots (central themes when roots is empty... never).
+// Pre-order walk of every topic under the given roots, folded branches included.
 template <class Visit>
 void WalkBranches(const std::vector<const TMindMapNode*>& roots, Visit visit) {
   std::vector<const TMindMapNode*> stack(roots.rbegin(), roots.rend());

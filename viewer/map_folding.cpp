@@ -23,9 +23,7 @@ void Unite(std::optional<TFloatRect>& acc, const TFloatRect& r) {
     acc = r;
     return;
   }
-  const double left = std::min(acc->left, r.left);
-  const double top = std::min(acc->top, r.top);
-  acc = TFloatRect{left, top, std::max(acc->Right(), r.Right()) - left, std::max(acc->Bottom(), r.Bottom()) - top};
+  acc = UnionRect(*acc, r);
 }
 
 void UniteWithAttached(std::optional<TFloatRect>& acc, const TCompositeElement& owner) {

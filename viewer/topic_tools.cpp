@@ -98,11 +98,7 @@ std::optional<TTopicTool> TMindMapViewer::ToolAt(TIntPoint clientPoint) const {
 TFloatRect TMindMapViewer::ToolsArea(const std::vector<TToolHandle>& tools) {
   if (tools.empty()) return {};
   TFloatRect r = tools.front().rect;
-  for (const TToolHandle& h : tools) {
-    const double left = std::min(r.left, h.rect.left);
-    const double top = std::min(r.top, h.rect.top);
-    r = {left, top, std::max(r.Right(), h.rect.Right()) - left, std::max(r.Bottom(), h.rect.Bottom()) - top};
-  }
+  for (const TToolHandle& h : tools) r = UnionRect(r, h.rect);
   return r;
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
+#include "model/topic_walk.h"
 #include "painter/paint_extent.h"
 
 namespace mv {
@@ -53,9 +54,7 @@ TFloatRect WithAttached(const TCompositeElement& owner, TFloatRect r) {
       any = true;
       continue;
     }
-    const double left = std::min(r.left, b.left);
-    const double top = std::min(r.top, b.top);
-    r = {left, top, std::max(r.Right(), b.Right()) - left, std::max(r.Bottom(), b.Bottom()) - top};
+    r = UnionRect(r, b);
   }
   return r;
 }
@@ -69,11 +68,7 @@ void Unite(TFloatRect& acc, bool& any, const TFloatRect& r) {
     any = true;
     return;
   }
-  const double left = std::min(acc.left, r.left);
-  const double top = std::min(acc.top, r.top);
-  const double right = std::max(acc.Right(), r.Right());
-  const double bottom = std::max(acc.Bottom(), r.Bottom());
-  acc = {left, top, right - left, bottom - top};
+  acc = UnionRect(acc, r);
 }
 
 }  // namespace
@@ -83,15 +78,7 @@ namespace {
 // Topics in walk order: central themes first to last, each tree in pre-order, not below collapsed
 // topics (hidden ones included: they leave their box on the parent's line).
 void WalkTopics(const TMindMap& map, std::vector<TMindMapNode*>& out) {
-  std::vector<TMindMapNode*> stack(map.CentralThemes().rbegin(), map.CentralThemes().rend());
-  while (!stack.empty()) {
-    TMindMapNode* t = stack.back();
-    stack.pop_back();
-    out.push_back(t);
-    if (t->Collapsed()) continue;
-    const auto& children = t->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-  }
+  ForEachUnfoldedTopic(map.CentralThemes(), [&](TMindMapNode* t) { out.push_back(t); });
 }
 
 TViewerHit TopicHit(TMindMapNode& t, TFloatPoint p, bool readOnly) {

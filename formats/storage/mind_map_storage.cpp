@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/cancel_token.h"
 #include "base/exceptions.h"
 #include "formats/native/filer_factory.h"
 #include "formats/storage/import_text.h"
@@ -228,6 +229,7 @@ void TViewerMindMapStorage::LoadArchive() {
   std::uint64_t readsLeft = kMaxDocumentPictures;
   m_pictures.reserve(pictures.size());
   for (TCandidate& c : pictures) {
+    CheckCancelled();  // every picture is read and decoded: thousands of them take a while
     TArchivePicture& picture = m_pictures.emplace_back();
     picture.name = c.name;
     picture.entry = c.entry.name;

@@ -6,6 +6,8 @@
 #include <array>
 #include <system_error>
 
+#include "base/cancel_token.h"
+
 namespace mv {
 
 namespace {
@@ -156,6 +158,8 @@ std::string TZipArchive::Read(const TZipEntryInfo& entry, const TZipEntryLimits&
       static_cast<std::size_t>(std::min<std::uint64_t>(entry.size, std::min<std::uint64_t>(limit, 16 * kMiB))));
   std::array<char, 64 * 1024> chunk;
   for (;;) {
+    // An abandoned open stops within a chunk: entries run to hundreds of megabytes.
+    CheckCancelled();
     // Never ask for more than one byte past the limit, so a lying entry stops right there.
     const std::uint64_t left = limit - std::min<std::uint64_t>(limit, bytes.size());
     const std::uint64_t ask = left < chunk.size() ? left + 1 : chunk.size();

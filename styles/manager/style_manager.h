@@ -32,10 +32,6 @@ class TStyleManager {
   // Free texts.
   TPangoMindNodeStyleData& TextData() noexcept { return m_textData; }
   TPangoMindNodeStyleData& OutlineData() noexcept { return m_outlineData; }
-  // Measuring and drawing customized fonts (SetupCustomFont): the first serves the layout, the
-  // second the painter.
-  TPangoPassiveStyleData& FirstScratchData() noexcept { return m_firstScratchData; }
-  TPangoPassiveStyleData& SecondScratchData() noexcept { return m_secondScratchData; }
 
   const std::string& DefaultFontName() const noexcept { return m_defaultFontName; }
 
@@ -65,8 +61,6 @@ class TStyleManager {
   TPangoMindNodeStyleData m_subBranchData{this};
   TPangoMindNodeStyleData m_textData{this};
   TPangoMindNodeStyleData m_outlineData{this};
-  TPangoPassiveStyleData m_firstScratchData;
-  TPangoPassiveStyleData m_secondScratchData;
   std::vector<TStyleManagerObserver*> m_observers;
   bool m_showFontWarning = true;
 };

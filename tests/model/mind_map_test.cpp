@@ -12,6 +12,7 @@
 #include "model/map_services.h"
 #include "styles/elements/relation_style.h"
 #include "styles/elements/text_style.h"
+#include "tests/support/service_override.h"
 
 namespace mv {
 namespace {
@@ -300,23 +301,24 @@ TEST_F(MapFixture, FindByGuidLooksAtTopicsAttachedElementsAndRelations) {
 }
 
 TEST_F(MapFixture, LoadFromTextResetsTheMapWhenTheReaderFails) {
-  MapServices().readDocument = [](TMindMap& m, std::string_view, int) {
-    m.Clear();
-    m.CreateTopic();
-    throw EOWToolsException("broken");
-  };
+  const test::TServiceOverride reader(MapServices().readDocument, {[](TMindMap& m, std::string_view, int) {
+                                        m.Clear();
+                                        m.CreateTopic();
+                                        throw EOWToolsException("broken");
+                                      }});
   EXPECT_THROW(map.LoadFromText("x", "file.mvnx", true, 0), EOWToolsException);
   EXPECT_EQ(map.TopicCount(), 0);
   EXPECT_FALSE(map.Loaded());
   map.LoadFromText("x", "file.mvnx", false, 0);  // errors go to the report instead
   EXPECT_EQ(map.TopicCount(), 0);
-  MapServices().readDocument = nullptr;
 }
 
 TEST_F(MapFixture, AFailingNewMapLeavesNoUpdateBracketOpen) {
-  MapServices().applyStyleSheet = [](TMindMap&, std::string_view) { throw EOWToolsException("no sheet"); };
-  EXPECT_THROW(map.NewMap("", "", true), EOWToolsException);
-  MapServices().applyStyleSheet = nullptr;
+  {
+    const test::TServiceOverride sheets(MapServices().applyStyleSheet,
+                                        {[](TMindMap&, std::string_view) { throw EOWToolsException("no sheet"); }});
+    EXPECT_THROW(map.NewMap("", "", true), EOWToolsException);
+  }
   EXPECT_EQ(map.UpdateDepth(), 0);
   // Notifications flow again at once.
   RecordingEditor editor;

@@ -10,6 +10,7 @@
 #include "model/mind_map_node.h"
 #include "styles/elements/node_style.h"
 #include "styles/elements/relation_style.h"
+#include "tests/support/service_override.h"
 
 namespace mv {
 namespace {
@@ -21,6 +22,10 @@ constexpr TColor Hex(std::uint32_t rrggbb) {
 
 class SheetApplication : public ::testing::Test {
  protected:
+  // Tests register the sheet service with their own catalogue.
+  const test::TServiceOverride<decltype(MapServices().applyStyleSheet)> sheetService{MapServices().applyStyleSheet};
+  const test::TServiceOverride<decltype(MapServices().reapplyStyleSheet)> reapplyService{
+      MapServices().reapplyStyleSheet};
   void SetUp() override { RegisterBuiltInStyles(catalogue); }
 
   TStyleSheet& Sheet(const char* key) { return *catalogue.FindStyleSheet(key); }
@@ -268,8 +273,6 @@ TEST_F(SheetApplication, DocumentsFindSheetsThroughTheService) {
   catalogue.SetCurrentStyleSheet("system.gray-scale");
   map.SetStyleSheetByKey("");
   EXPECT_EQ(map.StyleSheetKey(), "system.gray-scale");
-  MapServices().applyStyleSheet = nullptr;
-  MapServices().reapplyStyleSheet = nullptr;
 }
 
 TEST_F(SheetApplication, AMovedBranchTakesTheValuesOfItsNewLevels) {
@@ -291,8 +294,6 @@ TEST_F(SheetApplication, AMovedBranchTakesTheValuesOfItsNewLevels) {
   EXPECT_NE(sub.PaletteIndex, main.PaletteIndex);
   EXPECT_NE(Colors(sub), mainColors);
   EXPECT_EQ(Colors(leaf), Colors(sub));
-  MapServices().applyStyleSheet = nullptr;
-  MapServices().reapplyStyleSheet = nullptr;
 }
 
 }  // namespace

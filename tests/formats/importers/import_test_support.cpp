@@ -77,12 +77,9 @@ TMindMapNode& TopicNamed(const TMindMap& map, std::string_view text) {
   return fallback.CreateTopic();
 }
 
-TReportedErrors::TReportedErrors() {
-  MapServices().reportError = [this](const std::exception& e) { m_messages.emplace_back(e.what()); };
-}
+TReportedErrors::TReportedErrors()
+    : m_hook(MapServices().reportError, [this](const std::exception& e) { m_messages.emplace_back(e.what()); }) {}
 
-TReportedErrors::~TReportedErrors() {
-  MapServices().reportError = nullptr;
-}
+TReportedErrors::~TReportedErrors() = default;
 
 }  // namespace mv::test

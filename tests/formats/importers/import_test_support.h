@@ -1,12 +1,14 @@
 #pragma once
 // Shared helpers of the importer and storage tests: the engine set up once, maps from texts of a
 // format, and a compact form of a map's tree to compare against.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/engine_setup.h"
 #include "model/mind_map.h"
+#include "tests/support/service_override.h"
 
 namespace mv::test {
 
@@ -34,6 +36,7 @@ class TReportedErrors {
 
  private:
   std::vector<std::string> m_messages;
+  TServiceOverride<std::function<void(const std::exception&)>> m_hook;
 };
 
 }  // namespace mv::test

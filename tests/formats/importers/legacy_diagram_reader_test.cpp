@@ -8,6 +8,7 @@
 #include "formats/native/filer_factory.h"
 #include "import_test_support.h"
 #include "model/map_services.h"
+#include "tests/support/service_override.h"
 
 namespace mv {
 namespace {
@@ -31,10 +32,9 @@ TEST(LegacyDiagramReader, FixtureTreeTextsLinksAndCrossLinks) {
   TMindMap map;
   {
     InitializeEngine();
-    const auto engineWrap = std::exchange(MapServices().applyWrapWidth,
-                                          [&](TMindMapNode&, int width) { wrapWidths.push_back(width); });
+    const test::TServiceOverride wrap(MapServices().applyWrapWidth,
+                                      {[&](TMindMapNode&, int width) { wrapWidths.push_back(width); }});
     LoadLegacy(map, test::ReadData("importers/legacy_diagram.mvnx"));
-    MapServices().applyWrapWidth = engineWrap;
   }
 
   // A parent later in the file still links; a topic cannot be its own parent; a missing parent

@@ -17,6 +17,7 @@
 #include "styles/elements/node_style.h"
 #include "styles/elements/relation_style.h"
 #include "styles/elements/text_style.h"
+#include "tests/support/service_override.h"
 
 namespace mv {
 namespace {
@@ -304,12 +305,14 @@ TEST_F(NativeReaderTest, FailedLoadsLeaveAnEmptyMapAndReportOnlyRealErrors) {
   ASSERT_TRUE(map.Loaded());
 
   std::vector<std::string> reported;
-  MapServices().reportError = [&](const std::exception& e) { reported.push_back(e.what()); };
-  map.LoadFromText("<a>", "broken.xml", /*raiseErrors=*/false, ffNative);
-  EXPECT_FALSE(map.Loaded());
-  EXPECT_EQ(map.TopicCount(), 0);
-  map.LoadFromText("no elements", "words.xml", false, ffNative);
-  MapServices().reportError = nullptr;
+  {
+    const test::TServiceOverride report(MapServices().reportError,
+                                        {[&](const std::exception& e) { reported.push_back(e.what()); }});
+    map.LoadFromText("<a>", "broken.xml", /*raiseErrors=*/false, ffNative);
+    EXPECT_FALSE(map.Loaded());
+    EXPECT_EQ(map.TopicCount(), 0);
+    map.LoadFromText("no elements", "words.xml", false, ffNative);
+  }
 
   ASSERT_EQ(reported.size(), 1u);  // the silent abort shows nothing
   EXPECT_EQ(reported[0], "Error Unexpected end of document in line 1 col 4");

@@ -13,6 +13,7 @@
 #include "images/image_store.h"
 #include "images/picture_decoding.h"
 #include "zip_builder.h"
+#include "tests/support/service_override.h"
 
 namespace mv {
 namespace {
@@ -242,7 +243,8 @@ TEST_F(StorageTest, ReadingADocumentDropsPicturesNoElementNames) {
                              {.name = "images/star.png", .data = test::MakePng(4, 4)},
                              {.name = "images/unused.png", .data = test::MakePng(4, 4)}}));
   // The engine set-up registers the purge; without the service the store is left alone.
-  const auto engineService = std::exchange(MapServices().purgeUnusedPictures, nullptr);
+  const test::TServiceOverride restore(MapServices().purgeUnusedPictures);
+  const auto engineService = restore.Saved();
   ASSERT_TRUE(engineService);
   for (const bool registered : {false, true}) {
     MapServices().purgeUnusedPictures = registered ? engineService : nullptr;
@@ -253,7 +255,6 @@ TEST_F(StorageTest, ReadingADocumentDropsPicturesNoElementNames) {
     EXPECT_TRUE(storage.Images().Contains("star")) << registered;
     EXPECT_EQ(storage.Images().Contains("unused"), !registered);
   }
-  MapServices().purgeUnusedPictures = engineService;
 }
 
 std::string ErrorOfFullImage(const TViewerMindMapStorage& storage, std::string_view name) {

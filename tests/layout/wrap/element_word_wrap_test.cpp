@@ -9,6 +9,7 @@
 #include "model/mind_map.h"
 #include "styles/elements/node_style.h"
 #include "layout/wrap/element_text_metrics.h"
+#include "tests/support/service_override.h"
 
 namespace mv {
 namespace {
@@ -16,6 +17,8 @@ namespace {
 // Widths depend on the font; the tests use DejaVu Sans, which the install script provides, and
 // compare widths with each other rather than with fixed numbers.
 struct WordWrapTest : ::testing::Test {
+  // Tests register the word-wrap services with their own manager.
+  const test::TServiceOverride<decltype(MapServices().applyWrapWidth)> wrapService{MapServices().applyWrapWidth};
   TStyleManager manager{"DejaVu Sans"};
   TMindMap map;
 
@@ -69,7 +72,6 @@ TEST_F(WordWrapTest, WrapWidthFromTheDocumentIsAppliedAfterLoading) {
   EXPECT_GE(Lines(t.Text()), 3);
   EXPECT_LE(WidestLine(t), 150);
   EXPECT_EQ(t.PendingWrapWidth(), -1);
-  MapServices().applyWrapWidth = nullptr;
 }
 
 TEST_F(WordWrapTest, DefaultWordWrapCommandNeedsTopicsOrTextsOnly) {

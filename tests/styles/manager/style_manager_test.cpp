@@ -82,8 +82,6 @@ TEST(StyleManagerTest, RoleChangesNotifyByRole) {
       {"text", [](TStyleManager& m) -> TPangoMindNodeStyleData& { return m.TextData(); }, 0, 1},
       // The outline panel's font re-measures no topic.
       {"outline", [](TStyleManager& m) -> TPangoMindNodeStyleData& { return m.OutlineData(); }, 0, 0},
-      {"first scratch", [](TStyleManager& m) -> TPangoMindNodeStyleData& { return m.FirstScratchData(); }, 0, 0},
-      {"second scratch", [](TStyleManager& m) -> TPangoMindNodeStyleData& { return m.SecondScratchData(); }, 0, 0},
   };
   for (const TCase& c : cases) {
     TStyleManager manager("Arial");
