@@ -161,4 +161,14 @@ bool IsBelow(const TMindMapNode& topic);
 // The first own mode among the ancestors, free form when there is none.
 TLayoutMode InheritedMode(const TMindMapNode& topic);
 
+// Placing new free-form topics (product description Part 5.1, algorithm 7): editing helpers that
+// this read-only viewer never calls, so it has none of them.
+// TMVNodeLayouter, TAngleList: the ring search for a free spot; not used by the viewer.
+// PlaceNewTopic: a spot for an added topic; not used by the viewer.
+// PlaceNewSibling: a spot next to the previous sibling; not used by the viewer.
+// ResolveOverlap: pushing a topic out of an overlap; not used by the viewer.
+// PlaceSubtree: spots for a pasted subtree; not used by the viewer.
+// RelocateSubtree: a re-parented subtree moved to a new spot; not used by the viewer.
+// LocationForNewCentralTheme: where a new central theme goes; not used by the viewer.
+
 }  // namespace mv

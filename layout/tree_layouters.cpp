@@ -283,19 +283,70 @@ TSideSplit SplitLine(const std::vector<double>& prefix, double gap, bool manual,
   return result;
 }
 
+// The two connections with the signature of TTreeAxis::connect.
+void ConnectColumnChild(TMindMapNode& c, double x, double sx, bool /*ownLayout*/, bool baseline) {
+  ConnectInColumn(c, x, sx, baseline);
+}
+void ConnectRowChild(TMindMapNode& c, double y, double sy, bool ownLayout, bool /*baseline*/) {
+  ConnectInRow(c, y, sy, ownLayout);
+}
+
+// The first edge of a line of children beyond a box of half size `half` at `loc` (along).
+double Beyond(double loc, double half, double gap, double sign) {
+  return sign > 0 ? loc + half + gap : loc - (half + gap);
+}
+
 }  // namespace
+// ================================================================ the axes
 
-// ================================================================ horizontal
+const TTreeAxis kHorizontalTreeAxis{
+    .alongY = false,
+    .parentGap = 50,
+    .siblingGaps = {26, 9, 6},
+    .severalChildrenExtra = 6,
+    .forward = ldRight,
+    .backward = ldLeft,
+    .clockwise = true,
+    .firstSide = 1,
+    .forwardFlags = sfRight | sfBelow,
+    .backwardFlags = sfLeft | sfBelow,
+    .firstSideFlags = sfRight | sfBelow,
+    .secondSideFlags = sfLeft | sfBelow,
+    .setsGrowthDirection = true,
+    .centredRootLines = true,
+    .rootLinesOnUnderline = true,
+    .connect = ConnectColumnChild,
+};
 
-double TNestedHorizontalLayouter::SiblingGap(int level) { return level <= 0 ? 26 : level == 1 ? 9 : 6; }
+const TTreeAxis kVerticalTreeAxis{
+    .alongY = true,
+    .parentGap = 60,
+    .siblingGaps = {32, 15, 12},
+    .severalChildrenExtra = 4,
+    .forward = ldBottom,
+    .backward = ldTop,
+    .clockwise = false,
+    .firstSide = -1,
+    .forwardFlags = sfRight | sfBelow,
+    .backwardFlags = sfRight | sfAbove,
+    .firstSideFlags = sfRight | sfAbove,
+    .secondSideFlags = sfLeft | sfBelow,
+    .setsGrowthDirection = false,
+    .centredRootLines = false,
+    .rootLinesOnUnderline = false,
+    .connect = ConnectRowChild,
+};
 
-bool TNestedHorizontalLayouter::OwnChild(const TMindMapNode& child) const {
+// ================================================================ the tree layouter
+
+bool TNestedTreeLayouter::OwnChild(const TMindMapNode& child) const {
   return child.LayoutMode() == lmParent || child.LayoutMode() == Mode() || !Owner().CanNest();
 }
 
-std::uint8_t TNestedHorizontalLayouter::SideGrowth() const { return m_right ? gdRight : gdLeft; }
+std::uint8_t TNestedTreeLayouter::SideGrowth() const { return m_forward ? gdRight : gdLeft; }
 
-void TNestedHorizontalLayouter::Measure(TMindMapNode& topic, int level) {
+void TNestedTreeLayouter::Measure(TMindMapNode& topic, int level) {
+  const TTreeAxis& ax = m_axis;
   m_level = level;
   MeasureSubtree(
       *this, topic, level, [this](const TMindMapNode& c) { return OwnChild(c); },
@@ -304,187 +355,205 @@ void TNestedHorizontalLayouter::Measure(TMindMapNode& topic, int level) {
   SplitSides(topic, level);
   // A free-form parent reads the branch rectangle before this root is placed, where it stays:
   // give it the offset that Place will give it.
-  const TLayoutDirection saved = Direction();
-  TLayoutDirection d = saved;
-  if ((d == ldAuto || d == ldAutoCW) && topic.Parent())
-    d = topic.GetPosition().x >= topic.Parent()->GetPosition().x ? ldRight : ldLeft;
+  TLayoutDirection d = Direction();
+  if (ax.IsAuto(d) && topic.Parent())
+    d = ax.Along(topic.GetPosition()) >= ax.Along(topic.Parent()->GetPosition()) ? ax.forward : ax.backward;
   auto& s = topic.LayoutState();
   const TFloatPoint b = s.BranchSize;
-  const double w = topic.Size().x;
+  const double own = ax.Along(topic.Size());
   if (!topic.Visible())
     s.BranchOffset = {b.x / 2, b.y / 2};
-  else if (d == ldAuto || d == ldAutoCW || d == ldManual)
-    s.BranchOffset = {w / 2 + m_leftW, b.y / 2};
-  else if (d == ldLeft)
-    s.BranchOffset = {b.x - w / 2, b.y / 2};
+  else if (ax.IsAuto(d) || d == ldManual)
+    s.BranchOffset = ax.Point(own / 2 + BackwardDepth(), ax.Across(b) / 2);
+  else if (d == ax.backward)
+    s.BranchOffset = ax.Point(ax.Along(b) - own / 2, ax.Across(b) / 2);
   else
-    s.BranchOffset = {w / 2, b.y / 2};
+    s.BranchOffset = ax.Point(own / 2, ax.Across(b) / 2);
 }
 
-void TNestedHorizontalLayouter::MeasureTopic(TMindMapNode& t, int level) {
+void TNestedTreeLayouter::MeasureTopic(TMindMapNode& t, int level) {
+  const TTreeAxis& ax = m_axis;
   auto& s = t.LayoutState();
   if (!t.Visible()) {
     s.BranchSize = kHiddenBranch;
     return;
   }
   const TFloatRect r = BoundsWithContained(t);
-  double colW = 0;
-  double colH = 0;
+  double lineAlong = 0;
+  double lineAcross = 0;
   if (Expanded(t) && t.HasChildren()) {
-    double widest = 0;
+    double deepest = 0;
     double sum = 0;
     for (const TMindMapNode* child : t.Children()) {
-      widest = std::max(widest, child->LayoutState().BranchSize.x);
-      sum += child->LayoutState().BranchSize.y;
+      const TFloatPoint b = child->LayoutState().BranchSize;
+      deepest = std::max(deepest, ax.Along(b));
+      sum += ax.Across(b);
     }
-    colW = widest + kColumnGap;
-    colH = sum + SiblingGap(level) * (t.ChildCount() - 1);
+    lineAlong = deepest + ax.parentGap;
+    lineAcross = sum + ax.SiblingGap(level) * (t.ChildCount() - 1);
   }
-  const double extra = (ExpandedWithSeveralChildren(t) ? 6 : 0) + HullExtra(t);
-  s.BranchSize = {r.width + colW, std::max(colH, OwnHeight(t, r, Baseline())) + extra};
+  const double extra = (ExpandedWithSeveralChildren(t) ? ax.severalChildrenExtra : 0) + HullExtra(t);
+  // The underline of a topic lies below its box whichever way the tree grows.
+  const TFloatPoint own{r.width, OwnHeight(t, r, Baseline())};
+  s.BranchSize = ax.Point(ax.Along(own) + lineAlong, std::max(lineAcross, ax.Across(own)) + extra);
 }
 
-void TNestedHorizontalLayouter::SplitSides(TMindMapNode& root, int level) {
+void TNestedTreeLayouter::SplitSides(TMindMapNode& root, int level) {
+  const TTreeAxis& ax = m_axis;
   m_split = 0;
-  m_rightW = m_rightH = m_leftW = m_leftH = 0;
-  m_columnPrefix.clear();
-  m_splitGap = SiblingGap(level);
+  m_firstLine = m_firstDepth = m_secondLine = m_secondDepth = 0;
+  m_linePrefix.clear();
+  m_splitGap = ax.SiblingGap(level);
   const TLayoutDirection d = Direction();
   // Only a two-sided root splits; every other direction keeps all children on one side, so that
   // the branch measured is the branch placed.
-  const bool twoSided = d == ldManual || ((d == ldAuto || d == ldAutoCW) && !root.Parent());
+  const bool twoSided = d == ldManual || (ax.IsAuto(d) && !root.Parent());
   if (!twoSided || !root.Visible() || root.Collapsed() || !root.HasChildren()) return;
   const double gap = m_splitGap;
-  FillPrefix(m_columnPrefix, root, gap, true);
+  FillPrefix(m_linePrefix, root, gap, !ax.alongY);
   const int n = root.ChildCount();
-  int firstLeft = n;
+  int firstOnSecond = n;
   if (d == ldManual) {
-    const double x = root.GetPosition().x;
-    for (int i = 0; i < n && firstLeft == n; ++i)
-      if (root.Children()[static_cast<std::size_t>(i)]->GetPosition().x < x) firstLeft = i;
+    // The first child on the far side of the root from the first side starts the second side.
+    const double at = ax.Along(root.GetPosition());
+    for (int i = 0; i < n && firstOnSecond == n; ++i) {
+      const double c = ax.Along(root.Children()[static_cast<std::size_t>(i)]->GetPosition());
+      if (ax.firstSide > 0 ? c < at : c > at) firstOnSecond = i;
+    }
   }
-  const TSideSplit split = SplitLine(m_columnPrefix, gap, d == ldManual, firstLeft);
+  const TSideSplit split = SplitLine(m_linePrefix, gap, d == ldManual, firstOnSecond);
   m_split = split.split;
-  m_rightH = split.first;
-  m_leftH = split.second;
-  m_rightW = LargestBranch(root, 0, m_split, false);
-  if (m_rightW > 0) m_rightW += kColumnGap;
-  m_leftW = LargestBranch(root, m_split, n, false);
-  if (m_leftW > 0) m_leftW += kColumnGap;
+  m_firstLine = split.first;
+  m_secondLine = split.second;
+  m_firstDepth = LargestBranch(root, 0, m_split, ax.alongY);
+  if (m_firstDepth > 0) m_firstDepth += ax.parentGap;
+  m_secondDepth = LargestBranch(root, m_split, n, ax.alongY);
+  if (m_secondDepth > 0) m_secondDepth += ax.parentGap;
   const TFloatPoint size = root.Size();
-  const double extra = (ExpandedWithSeveralChildren(root) ? 6 : 0) + HullExtra(root);
-  root.LayoutState().BranchSize = {size.x + m_rightW + m_leftW,
-                                   std::max({size.y, m_leftH, m_rightH}) + extra};
+  const double extra = (ExpandedWithSeveralChildren(root) ? ax.severalChildrenExtra : 0) + HullExtra(root);
+  root.LayoutState().BranchSize = ax.Point(ax.Along(size) + m_firstDepth + m_secondDepth,
+                                           std::max({ax.Across(size), m_secondLine, m_firstLine}) + extra);
 }
 
-double TNestedHorizontalLayouter::ColumnHeight(int k) const { return LineLength(m_columnPrefix, k, m_splitGap); }
-
-void TNestedHorizontalLayouter::SetRootAnchor(TMindMapNode& root) {
+void TNestedTreeLayouter::SetRootAnchor(TMindMapNode& root) {
+  const TTreeAxis& ax = m_axis;
   const TFloatPoint loc = root.GetPosition();
   const TFloatPoint size = root.Size();
   TFloatPoint a = loc;
-  if (!m_rootCentred) a.x += Sign() * (size.x / 2 - AnchorInset(root));
-  if (Baseline() && root.Parent() && Underlined(root))
+  if (!m_rootCentred) {
+    const double along = ax.Along(loc) + Sign() * (ax.Along(size) / 2 - AnchorInset(root));
+    a = ax.Point(along, ax.Across(loc));
+  }
+  if (ax.rootLinesOnUnderline && Baseline() && root.Parent() && Underlined(root))
     a.y = loc.y + size.y / 2 + root.ParentRelation().Path().LineWidth / 2;
   root.LayoutState().Anchor = a;
   if (root.Parent()) root.ParentRelation().Path().ExtensionPoint = a;
 }
 
-void TNestedHorizontalLayouter::Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) {
+void TNestedTreeLayouter::Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) {
+  const TTreeAxis& ax = m_axis;
   m_level = level;
   auto& s = topic.LayoutState();
   TLayoutDirection d = Direction();
-  if (d == ldAuto || d == ldAutoCW) {
-    if (s.SideFlags & (sfRight | sfLeft))
-      d = IsRightSide(topic) ? ldRight : ldLeft;
+  if (ax.IsAuto(d)) {
+    const std::uint8_t sideBits = ax.alongY ? sfBelow | sfAbove : sfRight | sfLeft;
+    if (s.SideFlags & sideBits)
+      d = (ax.alongY ? IsBelow(topic) : IsRightSide(topic)) ? ax.forward : ax.backward;
     else if (topic.Parent())
-      d = topic.GetPosition().x >= topic.Parent()->GetPosition().x ? ldRight : ldLeft;
+      d = ax.Along(topic.GetPosition()) >= ax.Along(topic.Parent()->GetPosition()) ? ax.forward : ax.backward;
     SetDirection(d);
   }
-  m_right = d != ldLeft;
-  SetChildFlags(m_right ? sfRight | sfBelow : sfLeft | sfBelow);
+  m_forward = d != ax.backward;
+  SetChildFlags(m_forward ? ax.forwardFlags : ax.backwardFlags);
   s.SideFlags = ChildFlags();
-  m_rootCentred = !topic.Parent() && !Underlined(topic);
-  if (topic.Parent()) s.GrowthDirection = SideGrowth();
-  if (topic.Visible() && (d == ldAuto || d == ldAutoCW || d == ldManual)) {
+  m_rootCentred = ax.centredRootLines && !topic.Parent() && !Underlined(topic);
+  if (ax.setsGrowthDirection && topic.Parent()) s.GrowthDirection = SideGrowth();
+  if (topic.Visible() && (ax.IsAuto(d) || d == ldManual)) {
     PlaceTwoSided(topic, positioned, origin);
     return;
   }
   SetRootAnchor(topic);
   const TFloatPoint b = s.BranchSize;
   if (positioned) {
-    PlaceNode(topic, {origin.x - Sign() * b.x / 2, origin.y}, level);
+    PlaceNode(topic, ax.Point(ax.Along(origin) - Sign() * ax.Along(b) / 2, ax.Across(origin)), level);
   } else {
-    const double w = topic.Size().x;
+    const double own = ax.Along(topic.Size());
     if (!topic.Visible())
       s.BranchOffset = {b.x / 2, b.y / 2};
     else
-      s.BranchOffset = {m_right ? w / 2 : b.x - w / 2, b.y / 2};
+      s.BranchOffset = ax.Point(m_forward ? own / 2 : ax.Along(b) - own / 2, ax.Across(b) / 2);
     if (topic.Visible() && Expanded(topic)) {
       const TFloatPoint loc = topic.GetPosition();
-      PlaceChildren(topic, {loc.x + Sign() * (w / 2 + kColumnGap), loc.y}, level);
+      PlaceChildren(topic, ax.Point(ax.Along(loc) + Sign() * (own / 2 + ax.parentGap), ax.Across(loc)), level);
     }
   }
   PlaceQueued();
 }
 
-void TNestedHorizontalLayouter::PlaceNode(TMindMapNode& t, TFloatPoint p, int level) {
+void TNestedTreeLayouter::PlaceNode(TMindMapNode& t, TFloatPoint p, int level) {
+  const TTreeAxis& ax = m_axis;
   auto& s = t.LayoutState();
   const bool shown = t.Visible();
   const TFloatPoint b = s.BranchSize;
-  double bw = b.x;
+  double box = ax.Along(b);
   TFloatPoint off{};
   if (shown) {
     const TFloatRect r = BoundsWithContained(t);
     const TFloatPoint c = Centre(r);
     const TFloatPoint loc = t.GetPosition();
-    bw = r.width;
+    box = ax.Along({r.width, r.height});
     off = {c.x - loc.x, c.y - loc.y};
   }
-  const double sx = Sign();
-  t.SetPosition({p.x + sx * bw / 2 - off.x, p.y - off.y});
-  s.GrowthDirection = SideGrowth();
+  const double sign = Sign();
+  t.SetPosition(ax.Point(ax.Along(p) + sign * box / 2 - ax.Along(off), ax.Across(p) - ax.Across(off)));
+  if (ax.setsGrowthDirection) s.GrowthDirection = SideGrowth();
   if (&t == &Root())
     SetRootAnchor(t);
   else
-    ConnectInColumn(t, p.x, sx, Baseline());
-  if (shown && Expanded(t)) PlaceChildren(t, {p.x + sx * (bw + kColumnGap), p.y}, level);
+    ax.connect(t, ax.Along(p), sign, false, Baseline());
+  if (shown && Expanded(t)) PlaceChildren(t, ax.Point(ax.Along(p) + sign * (box + ax.parentGap), ax.Across(p)), level);
   if (!shown)
     s.BranchOffset = {b.x / 2, b.y / 2};
-  else if (m_right)
-    s.BranchOffset = {bw / 2 - off.x, b.y / 2 - off.y};
   else
-    s.BranchOffset = {b.x - bw / 2 - off.x, b.y / 2 - off.y};
+    s.BranchOffset = ax.Point((m_forward ? box / 2 : ax.Along(b) - box / 2) - ax.Along(off),
+                              ax.Across(b) / 2 - ax.Across(off));
 }
 
-void TNestedHorizontalLayouter::PlaceChildren(TMindMapNode& t, TFloatPoint o, int level) {
-  const double gap = SiblingGap(level);
+void TNestedTreeLayouter::PlaceChildren(TMindMapNode& t, TFloatPoint o, int level) {
+  const double gap = m_axis.SiblingGap(level);
   double total = 0;
-  for (const TMindMapNode* child : t.Children()) total += child->LayoutState().BranchSize.y + gap;
-  double y = o.y - total / 2;
-  for (TMindMapNode* child : t.Children()) {
-    const double slot = child->LayoutState().BranchSize.y + gap;
-    PlaceChild(*child, o.x, y + slot / 2, level + 1);
-    y += slot;
+  for (const TMindMapNode* child : t.Children()) total += m_axis.Across(child->LayoutState().BranchSize) + gap;
+  PlaceLine(t, 0, t.Children().size(), m_axis.Across(o) - total / 2, 1, m_axis.Along(o), gap, level + 1);
+}
+
+void TNestedTreeLayouter::PlaceLine(TMindMapNode& t, std::size_t first, std::size_t last, double start, double v,
+                                    double edge, double gap, int level) {
+  double at = start;
+  for (std::size_t i = first; i < last; ++i) {
+    TMindMapNode& child = *t.Children()[i];
+    const double slot = m_axis.Across(child.LayoutState().BranchSize) + gap;
+    PlaceChild(child, edge, at + v * slot / 2, level);
+    at += v * slot;
   }
 }
 
-void TNestedHorizontalLayouter::PlaceChild(TMindMapNode& child, double x, double cy, int level) {
+void TNestedTreeLayouter::PlaceChild(TMindMapNode& child, double edge, double centre, int level) {
+  const TTreeAxis& ax = m_axis;
   auto& s = child.LayoutState();
   s.SideFlags = ChildFlags();
-  s.GrowthDirection = SideGrowth();
+  if (ax.setsGrowthDirection) s.GrowthDirection = SideGrowth();
   if (OwnChild(child)) {
-    m_queue.push_back({&child, {x, cy}, level});
+    m_queue.push_back({&child, ax.Point(edge, centre), level});
     return;
   }
   {
     const TNestedNodeLayouter::TNesting nesting(*this);
-    Owner().GetLayouter(child).Place(child, true, level, {x + Sign() * s.BranchSize.x / 2, cy});
+    Owner().GetLayouter(child).Place(child, true, level, ax.Point(edge + Sign() * ax.Along(s.BranchSize) / 2, centre));
   }
-  ConnectInColumn(child, x, Sign(), Baseline());
+  ax.connect(child, edge, Sign(), true, Baseline());
 }
 
-void TNestedHorizontalLayouter::PlaceQueued() {
+void TNestedTreeLayouter::PlaceQueued() {
   while (!m_queue.empty()) {
     CancelPoint();
     const TPending next = m_queue.back();
@@ -493,286 +562,43 @@ void TNestedHorizontalLayouter::PlaceQueued() {
   }
 }
 
-void TNestedHorizontalLayouter::PlaceTwoSided(TMindMapNode& t, bool positioned, TFloatPoint origin) {
+void TNestedTreeLayouter::PlaceTwoSided(TMindMapNode& t, bool positioned, TFloatPoint origin) {
+  const TTreeAxis& ax = m_axis;
   auto& s = t.LayoutState();
   const TFloatPoint b = s.BranchSize;
   const TFloatPoint size = t.Size();
   if (positioned) {
-    double dx = 0;
-    if (m_leftW > 0)
-      dx = (m_leftW - m_rightW) / 2;
-    else if (m_rightW > 0)
-      dx = -(b.x - size.x) / 2;
-    t.SetPosition({origin.x + dx, origin.y});
+    // The branch runs firstDepth beyond the box on the first side and secondDepth on the other;
+    // its centre lands on origin.
+    const double along = ax.Along(origin) + ax.firstSide * (m_secondDepth - m_firstDepth) / 2;
+    t.SetPosition(ax.Point(along, ax.Across(origin)));
   }
-  s.GrowthDirection = gdTwoSided;
+  if (ax.setsGrowthDirection) s.GrowthDirection = gdTwoSided;
   SetRootAnchor(t);
   if (!t.Collapsed()) {
     const TFloatPoint loc = t.GetPosition();
-    const double gap = SiblingGap(m_level);
-    const auto& children = t.Children();
-    const int n = t.ChildCount();
-    const int split = std::clamp(m_split, 0, n);
-
-    m_right = true;
-    SetRootAnchor(t);
-    SetChildFlags(sfRight | sfBelow);
-    double x = loc.x + size.x / 2 + kColumnGap;
-    double y = loc.y - (m_rightH + gap) / 2;
-    for (int i = 0; i < split; ++i) {
-      TMindMapNode& child = *children[static_cast<std::size_t>(i)];
-      const double slot = child.LayoutState().BranchSize.y + gap;
-      PlaceChild(child, x, y + slot / 2, m_level + 1);
-      y += slot;
-    }
-    PlaceQueued();
-
-    m_right = false;
-    SetRootAnchor(t);
-    SetChildFlags(sfLeft | sfBelow);
-    // Clockwise, the left column runs upwards: the branches follow each other round the root.
-    const double v = Direction() == ldAutoCW ? -1 : 1;
-    x = loc.x - (size.x / 2 + kColumnGap);
-    y = loc.y - v * (m_leftH + gap) / 2;
-    for (int i = split; i < n; ++i) {
-      TMindMapNode& child = *children[static_cast<std::size_t>(i)];
-      const double slot = child.LayoutState().BranchSize.y + gap;
-      PlaceChild(child, x, y + v * slot / 2, m_level + 1);
-      y += v * slot;
-    }
-    PlaceQueued();
-  }
-  s.BranchOffset = {size.x / 2 + m_leftW, b.y / 2};
-}
-
-// ================================================================ vertical
-
-double TNestedVerticalLayouter::SiblingGap(int level) { return level <= 0 ? 32 : level == 1 ? 15 : 12; }
-
-bool TNestedVerticalLayouter::OwnChild(const TMindMapNode& child) const {
-  return child.LayoutMode() == lmParent || child.LayoutMode() == Mode() || !Owner().CanNest();
-}
-
-void TNestedVerticalLayouter::Measure(TMindMapNode& topic, int level) {
-  m_level = level;
-  MeasureSubtree(
-      *this, topic, level, [this](const TMindMapNode& c) { return OwnChild(c); },
-      [this](TMindMapNode& t, int l) { MeasureTopic(t, l); });
-  if (&topic != &Root()) return;
-  SplitSides(topic, level);
-  // As Place will leave it when the root stays where it is (a free-form parent reads it first).
-  TLayoutDirection d = Direction();
-  if (d == ldAuto && topic.Parent())
-    d = topic.GetPosition().y >= topic.Parent()->GetPosition().y ? ldBottom : ldTop;
-  auto& s = topic.LayoutState();
-  const TFloatPoint b = s.BranchSize;
-  const double h = topic.Size().y;
-  if (!topic.Visible())
-    s.BranchOffset = {b.x / 2, b.y / 2};
-  else if (d == ldAuto || d == ldManual)
-    s.BranchOffset = {b.x / 2, h / 2 + m_topH};
-  else if (d == ldTop)
-    s.BranchOffset = {b.x / 2, b.y - h / 2};
-  else
-    s.BranchOffset = {b.x / 2, h / 2};
-}
-
-void TNestedVerticalLayouter::MeasureTopic(TMindMapNode& t, int level) {
-  auto& s = t.LayoutState();
-  if (!t.Visible()) {
-    s.BranchSize = kHiddenBranch;
-    return;
-  }
-  const TFloatRect r = BoundsWithContained(t);
-  double rowW = 0;
-  double rowH = 0;
-  if (Expanded(t) && t.HasChildren()) {
-    double sum = 0;
-    double tallest = 0;
-    for (const TMindMapNode* child : t.Children()) {
-      sum += child->LayoutState().BranchSize.x;
-      tallest = std::max(tallest, child->LayoutState().BranchSize.y);
-    }
-    rowW = sum + SiblingGap(level) * (t.ChildCount() - 1);
-    rowH = tallest + kRowGap;
-  }
-  const double extra = (ExpandedWithSeveralChildren(t) ? 4 : 0) + HullExtra(t);
-  s.BranchSize = {std::max(r.width, rowW) + extra, OwnHeight(t, r, Baseline()) + rowH};
-}
-
-void TNestedVerticalLayouter::SplitSides(TMindMapNode& root, int level) {
-  m_split = 0;
-  m_topW = m_topH = m_bottomW = m_bottomH = 0;
-  m_rowPrefix.clear();
-  m_splitGap = SiblingGap(level);
-  const TLayoutDirection d = Direction();
-  // Only a two-sided root splits; every other direction keeps all children below, so that the
-  // branch measured is the branch placed.
-  const bool twoSided = d == ldManual || (d == ldAuto && !root.Parent());
-  if (!twoSided || !root.Visible() || root.Collapsed() || !root.HasChildren()) return;
-  const double gap = m_splitGap;
-  FillPrefix(m_rowPrefix, root, gap, false);
-  const int n = root.ChildCount();
-  int firstBelow = n;
-  if (d == ldManual) {
-    const double y = root.GetPosition().y;
-    for (int i = 0; i < n && firstBelow == n; ++i)
-      if (root.Children()[static_cast<std::size_t>(i)]->GetPosition().y > y) firstBelow = i;
-  }
-  const TSideSplit split = SplitLine(m_rowPrefix, gap, d == ldManual, firstBelow);
-  m_split = split.split;
-  m_topW = split.first;
-  m_bottomW = split.second;
-  m_topH = LargestBranch(root, 0, m_split, true);
-  if (m_topH > 0) m_topH += kRowGap;
-  m_bottomH = LargestBranch(root, m_split, n, true);
-  if (m_bottomH > 0) m_bottomH += kRowGap;
-  const TFloatPoint size = root.Size();
-  const double extra = (ExpandedWithSeveralChildren(root) ? 4 : 0) + HullExtra(root);
-  root.LayoutState().BranchSize = {std::max({size.x, m_bottomW, m_topW}) + extra, size.y + m_topH + m_bottomH};
-}
-
-double TNestedVerticalLayouter::RowWidth(int k) const { return LineLength(m_rowPrefix, k, m_splitGap); }
-
-void TNestedVerticalLayouter::SetRootAnchor(TMindMapNode& root) {
-  const TFloatPoint loc = root.GetPosition();
-  TFloatPoint a = loc;
-  a.y += Sign() * (root.Size().y / 2 - AnchorInset(root));
-  root.LayoutState().Anchor = a;
-  if (root.Parent()) root.ParentRelation().Path().ExtensionPoint = a;
-}
-
-void TNestedVerticalLayouter::Place(TMindMapNode& topic, bool positioned, int level, TFloatPoint origin) {
-  m_level = level;
-  auto& s = topic.LayoutState();
-  TLayoutDirection d = Direction();
-  if (d == ldAuto) {
-    if (s.SideFlags & (sfBelow | sfAbove))
-      d = IsBelow(topic) ? ldBottom : ldTop;
-    else if (topic.Parent())
-      d = topic.GetPosition().y >= topic.Parent()->GetPosition().y ? ldBottom : ldTop;
-    SetDirection(d);
-  }
-  m_down = d != ldTop;
-  SetChildFlags(m_down ? sfRight | sfBelow : sfRight | sfAbove);
-  s.SideFlags = ChildFlags();
-  if (topic.Visible() && (d == ldAuto || d == ldManual)) {
-    PlaceTwoSided(topic, positioned, origin);
-    return;
-  }
-  SetRootAnchor(topic);
-  const TFloatPoint b = s.BranchSize;
-  if (positioned) {
-    PlaceNode(topic, {origin.x, origin.y - Sign() * b.y / 2}, level);
-  } else {
-    const double h = topic.Size().y;
-    if (!topic.Visible())
-      s.BranchOffset = {b.x / 2, b.y / 2};
-    else
-      s.BranchOffset = {b.x / 2, m_down ? h / 2 : b.y - h / 2};
-    if (topic.Visible() && Expanded(topic)) {
-      const TFloatPoint loc = topic.GetPosition();
-      PlaceChildren(topic, {loc.x, loc.y + Sign() * (h / 2 + kRowGap)}, level);
-    }
-  }
-  PlaceQueued();
-}
-
-void TNestedVerticalLayouter::PlaceNode(TMindMapNode& t, TFloatPoint p, int level) {
-  auto& s = t.LayoutState();
-  const bool shown = t.Visible();
-  const TFloatPoint b = s.BranchSize;
-  double bh = b.y;
-  TFloatPoint off{};
-  if (shown) {
-    const TFloatRect r = BoundsWithContained(t);
-    const TFloatPoint c = Centre(r);
-    const TFloatPoint loc = t.GetPosition();
-    bh = r.height;
-    off = {c.x - loc.x, c.y - loc.y};
-  }
-  const double sy = Sign();
-  t.SetPosition({p.x - off.x, p.y + sy * bh / 2 - off.y});
-  if (&t == &Root())
-    SetRootAnchor(t);
-  else
-    ConnectInRow(t, p.y, sy, false);
-  if (shown && Expanded(t)) PlaceChildren(t, {p.x, p.y + sy * (bh + kRowGap)}, level);
-  if (!shown)
-    s.BranchOffset = {b.x / 2, b.y / 2};
-  else if (m_down)
-    s.BranchOffset = {b.x / 2 - off.x, bh / 2 - off.y};
-  else
-    s.BranchOffset = {b.x / 2 - off.x, b.y - bh / 2 - off.y};
-}
-
-void TNestedVerticalLayouter::PlaceChildren(TMindMapNode& t, TFloatPoint o, int level) {
-  const double gap = SiblingGap(level);
-  double total = 0;
-  for (const TMindMapNode* child : t.Children()) total += child->LayoutState().BranchSize.x + gap;
-  PlaceRow(t, 0, t.Children().size(), o.x - total / 2, o.y, gap, level + 1);
-}
-
-void TNestedVerticalLayouter::PlaceRow(TMindMapNode& t, std::size_t first, std::size_t last, double left, double y,
-                                       double gap, int level) {
-  const double sy = Sign();
-  double x = left;
-  for (std::size_t i = first; i < last; ++i) {
-    TMindMapNode& child = *t.Children()[i];
-    auto& s = child.LayoutState();
-    const double slot = s.BranchSize.x + gap;
-    const double cx = x + slot / 2;
-    s.SideFlags = ChildFlags();
-    if (OwnChild(child)) {
-      m_queue.push_back({&child, {cx, y}, level});
-    } else {
-      {
-        const TNestedNodeLayouter::TNesting nesting(*this);
-        Owner().GetLayouter(child).Place(child, true, level, {cx, y + sy * s.BranchSize.y / 2});
-      }
-      ConnectInRow(child, y, sy, true);
-    }
-    x += slot;
-  }
-}
-
-void TNestedVerticalLayouter::PlaceQueued() {
-  while (!m_queue.empty()) {
-    CancelPoint();
-    const TPending next = m_queue.back();
-    m_queue.pop_back();
-    PlaceNode(*next.topic, next.edge, next.level);
-  }
-}
-
-void TNestedVerticalLayouter::PlaceTwoSided(TMindMapNode& t, bool positioned, TFloatPoint origin) {
-  auto& s = t.LayoutState();
-  const TFloatPoint b = s.BranchSize;
-  const TFloatPoint size = t.Size();
-  if (positioned) {
-    // The branch runs m_topH above the box and m_bottomH below it; its centre lands on origin.
-    t.SetPosition({origin.x, origin.y + (m_topH - m_bottomH) / 2});
-  }
-  SetRootAnchor(t);
-  if (!t.Collapsed()) {
-    const TFloatPoint loc = t.GetPosition();
-    const double gap = SiblingGap(m_level);
+    const double half = ax.Along(size) / 2;
+    const double gap = ax.SiblingGap(m_level);
     const std::size_t n = t.Children().size();
     const std::size_t split = std::min(static_cast<std::size_t>(std::max(m_split, 0)), n);
 
-    m_down = false;
+    m_forward = ax.firstSide > 0;
     SetRootAnchor(t);
-    SetChildFlags(sfRight | sfAbove);
-    PlaceRow(t, 0, split, loc.x - (m_topW + gap) / 2, loc.y - (size.y / 2 + kRowGap), gap, m_level + 1);
+    SetChildFlags(ax.firstSideFlags);
+    PlaceLine(t, 0, split, ax.Across(loc) - (m_firstLine + gap) / 2, 1, Beyond(ax.Along(loc), half, ax.parentGap, Sign()),
+              gap, m_level + 1);
     PlaceQueued();
 
-    m_down = true;
+    m_forward = !m_forward;
     SetRootAnchor(t);
-    SetChildFlags(sfLeft | sfBelow);
-    PlaceRow(t, split, n, loc.x - (m_bottomW + gap) / 2, loc.y + size.y / 2 + kRowGap, gap, m_level + 1);
+    SetChildFlags(ax.secondSideFlags);
+    // Clockwise, the second line runs backwards: the branches follow each other round the root.
+    const double v = ax.clockwise && Direction() == ldAutoCW ? -1 : 1;
+    PlaceLine(t, split, n, ax.Across(loc) - v * (m_secondLine + gap) / 2, v,
+              Beyond(ax.Along(loc), half, ax.parentGap, Sign()), gap, m_level + 1);
     PlaceQueued();
   }
-  s.BranchOffset = {b.x / 2, size.y / 2 + m_topH};
+  s.BranchOffset = ax.Point(ax.Along(size) / 2 + BackwardDepth(), ax.Across(b) / 2);
 }
 
 }  // namespace mv
