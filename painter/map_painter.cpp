@@ -65,22 +65,10 @@ bool TMindMapPainter::IsDimmed(const TMindMapElement& element) const {
   return Interactive() && m_decorations->IsDimmed && m_decorations->IsDimmed(element);
 }
 
-bool TMindMapPainter::IsLeftOut(const TMindMapElement& element) const {
-  return Interactive() && m_decorations->HideDimmed && IsDimmed(element);
-}
-
 bool TMindMapPainter::InPaintRect(const TFloatRect& r) const {
   if (!Has(poClipTest)) return true;
   return r.left <= m_paintRect.Right() && r.Right() >= m_paintRect.left && r.top <= m_paintRect.Bottom() &&
          r.Bottom() >= m_paintRect.top;
-}
-
-void TMindMapPainter::SetSource(TColor color) const {
-  cairo_set_source_rgb(m_cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0);
-}
-
-void TMindMapPainter::SetSource(TColor color, double alpha) const {
-  cairo_set_source_rgba(m_cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0, alpha);
 }
 
 bool TMindMapPainter::Paint() {
@@ -130,7 +118,7 @@ void TMindMapPainter::HideCoveredTopics() {
   dots.Start(ToDevice(m_paintRect));
   for (std::size_t i = m_topics.size(); i-- > 0;) {
     const TMindMapNode& topic = *m_topics[i];
-    if (&topic == hot || IsLeftOut(topic) || !InPaintRect(topic.GetBounds())) continue;
+    if (&topic == hot || !InPaintRect(topic.GetBounds())) continue;
     const TTopicOutline outline = TopicOutline(topic);
     const TRoundedBox drawn = OutlineBox(topic, outline, false);
     const double size = std::max(drawn.core.width, drawn.core.height) + 2 * drawn.radius;
@@ -157,7 +145,6 @@ void TMindMapPainter::PaintHulls() {
   const std::vector<TMapHull>& hulls = m_index ? m_index->Hulls() : built;
   for (auto it = hulls.rbegin(); it != hulls.rend(); ++it) {
     if (!it->CanDraw() || (it->Topic && !m_selection.Contains(*it->Topic))) continue;
-    if (it->Topic && IsLeftOut(*it->Topic)) continue;
     PaintHull(*it);
   }
 }
