@@ -55,7 +55,7 @@ TMindMapPainter::TMindMapPainter(cairo_t* cr, const cairo_matrix_t& matrix, cons
   pango_layout_set_alignment(m_layout.get(), PANGO_ALIGN_CENTER);
   pango_layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_NONE);
   pango_layout_set_wrap(m_layout.get(), PANGO_WRAP_WORD);
-  m_background = Has(poWhiteBackground) ? clWhite : map.Style().EffectiveBackgroundColor();
+  m_background = map.Style().EffectiveBackgroundColor();
   m_darkBackground = ColorLuminance(m_background) < kDarkLuminance;
 }
 

@@ -40,11 +40,9 @@ inline constexpr TPaintOptions poScrolling = 1u << 1;     // the user drags the 
 inline constexpr TPaintOptions poThumbnail = 1u << 2;     // plain thick lines, no icons, bars early
 inline constexpr TPaintOptions poClipTest = 1u << 7;      // skip topics outside the paint rectangle
 inline constexpr TPaintOptions poFastLines = 1u << 9;     // with poInteractive: patterned lines plain
-inline constexpr TPaintOptions poFocusState3 = 1u << 12;
-inline constexpr TPaintOptions poWhiteBackground = 1u << 14;
 // What the viewer passes (it adds poScrolling and poFastLines as its state asks). Presentation
 // mode only changes the window, and the read-only viewer moves no topics: neither has an option.
-inline constexpr TPaintOptions poViewer = poInteractive | poClipTest | poFocusState3;
+inline constexpr TPaintOptions poViewer = poInteractive | poClipTest;
 
 // What the viewer tells the painter in interactive mode; the painter reads it only with
 // poInteractive. Every query may be left empty (then nothing is dimmed, matched and so on).
