@@ -361,8 +361,8 @@ void TMindMapPainter::PaintNoteIndicator(const TMindMapNode& topic, const TTopic
 void TMindMapPainter::PaintNumberBelow(const TMindMapNode& topic, const TTopicOutline& outline) {
   // Centred on the bottom edge of the shape, in a box of its own.
   const TTopicLayoutState& s = topic.LayoutState();
-  const TFloatRect label{topic.GetPosition().x - s.NumberSize.x / 2, outline.rect.top + outline.rect.height -
-                         s.NumberSize.y / 2, s.NumberSize.x, s.NumberSize.y};
+  const TFloatRect label{topic.GetPosition().x - s.NumberSize.x / 2,
+                         outline.rect.top + outline.rect.height - s.NumberSize.y / 2, s.NumberSize.x, s.NumberSize.y};
   if (StyleManager().LabelData().FontSize() * m_scale < 1) return;
   cairo_new_path(m_cr);
   AddRoundedRectangle(m_cr, label.left - 3, label.top, label.width + 6, label.height, 2);
