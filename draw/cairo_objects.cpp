@@ -17,4 +17,9 @@ void QuadCurveTo(cairo_t* cr, double cx, double cy, double x, double y) {
   cairo_curve_to(cr, x0 / 3 + 2 * cx / 3, y0 / 3 + 2 * cy / 3, x / 3 + 2 * cx / 3, y / 3 + 2 * cy / 3, x, y);
 }
 
+void SetSourceColor(cairo_t* cr, TColor color, double alpha) {
+  // cairo_set_source_rgb is this with an alpha of 1; cairo keeps the alpha within 0..1.
+  cairo_set_source_rgba(cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0, alpha);
+}
+
 }  // namespace mv

@@ -1,10 +1,11 @@
 #pragma once
 // Ownership of cairo handles and the few additions the program makes to cairo: the error
-// exception and the quadratic curve. Drawing operations are cairo's own functions, called on
-// `get()` of these references.
+// exception, the quadratic curve and the source from a color. Drawing operations are cairo's own
+// functions, called on `get()` of these references.
 #include <cairo.h>
 
 #include "base/exceptions.h"
+#include "base/types.h"
 #include "draw/counted_ref.h"
 
 namespace mv {
@@ -47,5 +48,9 @@ void CheckCairoStatus(cairo_status_t status);
 // Appends the quadratic Bezier curve from the current point through the control point (cx, cy)
 // to (x, y), as the exactly equivalent cubic curve.
 void QuadCurveTo(cairo_t* cr, double cx, double cy, double x, double y);
+
+// Sets the source to a color (red, green and blue divided by 255) with the given opacity; the one
+// place that turns a TColor into a cairo source.
+void SetSourceColor(cairo_t* cr, TColor color, double alpha = 1);
 
 }  // namespace mv

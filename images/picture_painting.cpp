@@ -42,10 +42,6 @@ bool UsableScale(double k) {
 
 }  // namespace
 
-void SetSourceColor(cairo_t* cr, TColor color) {
-  cairo_set_source_rgb(cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0);
-}
-
 void AddRoundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::clamp(r, 0.0, std::max(0.0, std::min(w, h) / 2));
   cairo_new_sub_path(cr);

@@ -21,9 +21,6 @@ struct TFreePictureFit;
 inline constexpr double kDimmedPictureAlpha = 0.25;
 inline constexpr TColor kPictureFrameColor = RGBColor(0x59, 0x59, 0x59);
 
-// cairo source from a color (red, green, blue divided by 255).
-void SetSourceColor(cairo_t* cr, TColor color);
-
 // The rounded rectangle path of the painter, built clockwise from (x, y + r) as a sub-path; the
 // radius is kept within half the shorter side.
 void AddRoundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r);

@@ -11,7 +11,7 @@ namespace mv {
 namespace {
 
 void FillWithColor(cairo_t* cr, TColor color, const TFloatRect& area) {
-  cairo_set_source_rgb(cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0);
+  SetSourceColor(cr, color);
   cairo_rectangle(cr, area.left, area.top, area.width, area.height);
   cairo_fill(cr);
 }

@@ -56,7 +56,7 @@ TMindMapPainter::TMindMapPainter(cairo_t* cr, const cairo_matrix_t& matrix, cons
   pango_layout_set_alignment(m_layout.get(), PANGO_ALIGN_CENTER);
   pango_layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_NONE);
   pango_layout_set_wrap(m_layout.get(), PANGO_WRAP_WORD);
-  m_background = Has(poWhiteBackground) ? clWhite : map.Style().EffectiveBackgroundColor();
+  m_background = map.Style().EffectiveBackgroundColor();
   m_darkBackground = ColorLuminance(m_background) < kDarkLuminance;
 }
 
@@ -66,22 +66,10 @@ bool TMindMapPainter::IsDimmed(const TMindMapElement& element) const {
   return Interactive() && m_decorations->IsDimmed && m_decorations->IsDimmed(element);
 }
 
-bool TMindMapPainter::IsLeftOut(const TMindMapElement& element) const {
-  return Interactive() && m_decorations->HideDimmed && IsDimmed(element);
-}
-
 bool TMindMapPainter::InPaintRect(const TFloatRect& r) const {
   if (!Has(poClipTest)) return true;
   return r.left <= m_paintRect.Right() && r.Right() >= m_paintRect.left && r.top <= m_paintRect.Bottom() &&
          r.Bottom() >= m_paintRect.top;
-}
-
-void TMindMapPainter::SetSource(TColor color) const {
-  cairo_set_source_rgb(m_cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0);
-}
-
-void TMindMapPainter::SetSource(TColor color, double alpha) const {
-  cairo_set_source_rgba(m_cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0, alpha);
 }
 
 bool TMindMapPainter::Paint() {
@@ -123,7 +111,7 @@ void TMindMapPainter::HideCoveredTopics() {
   dots.Start(ToDevice(m_paintRect));
   for (std::size_t i = m_topics.size(); i-- > 0;) {
     const TMindMapNode& topic = *m_topics[i];
-    if (&topic == hot || IsLeftOut(topic) || !InPaintRect(topic.GetBounds())) continue;
+    if (&topic == hot || !InPaintRect(topic.GetBounds())) continue;
     const TTopicOutline outline = TopicOutline(topic);
     const TRoundedBox drawn = OutlineBox(topic, outline, false);
     const double size = std::max(drawn.core.width, drawn.core.height) + 2 * drawn.radius;
@@ -150,7 +138,6 @@ void TMindMapPainter::PaintHulls() {
   const std::vector<TMapHull>& hulls = m_index ? m_index->Hulls() : built;
   for (auto it = hulls.rbegin(); it != hulls.rend(); ++it) {
     if (!it->CanDraw() || (it->Topic && !m_selection.Contains(*it->Topic))) continue;
-    if (it->Topic && IsLeftOut(*it->Topic)) continue;
     PaintHull(*it);
   }
 }

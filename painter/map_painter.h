@@ -38,32 +38,20 @@ using TPaintOptions = std::uint16_t;
 inline constexpr TPaintOptions poInteractive = 1u << 0;   // selection, hover, focus and dimming
 inline constexpr TPaintOptions poScrolling = 1u << 1;     // the user drags the view
 inline constexpr TPaintOptions poThumbnail = 1u << 2;     // plain thick lines, no icons, bars early
-inline constexpr TPaintOptions poPresentation = 1u << 4;  // viewer states that choose the dimming
-inline constexpr TPaintOptions poPresentationFocus = 1u << 5;
 inline constexpr TPaintOptions poClipTest = 1u << 7;      // skip topics outside the paint rectangle
-inline constexpr TPaintOptions poDragging = 1u << 8;      // topics are being moved
 inline constexpr TPaintOptions poFastLines = 1u << 9;     // with poInteractive: patterned lines plain
-inline constexpr TPaintOptions poFocusState1 = 1u << 10;
-inline constexpr TPaintOptions poFocusState2 = 1u << 11;
-inline constexpr TPaintOptions poFocusState3 = 1u << 12;
-inline constexpr TPaintOptions poWhiteBackground = 1u << 14;
-// What the viewer passes (it adds poDragging, poScrolling and poFastLines as its state asks).
-inline constexpr TPaintOptions poViewer = poInteractive | poClipTest | poFocusState3;
+// What the viewer passes (it adds poScrolling and poFastLines as its state asks). Presentation
+// mode only changes the window, and the read-only viewer moves no topics: neither has an option.
+inline constexpr TPaintOptions poViewer = poInteractive | poClipTest;
 
 // What the viewer tells the painter in interactive mode; the painter reads it only with
 // poInteractive. Every query may be left empty (then nothing is dimmed, matched and so on).
 struct TPaintDecorations {
-  // The topic under the mouse or being dragged: drawn last, as its highlight and then normally.
+  // The topic under the mouse: drawn last, as its highlight and then normally. (The read-only
+  // viewer drags no topics, so there is no dragged topic or drop target to draw.)
   const TMindMapNode* HotTopic = nullptr;
-  bool HotTopicDragged = false;
-  // A topic that would take the dragged ones: its border is emphasized.
-  const TMindMapNode* DropTarget = nullptr;
   // The state that shows hidden topics (drawn dashed and grey instead of being left out).
   bool ShowHiddenTopics = false;
-  // Dimmed elements are left out instead of drawn in dimmed colors.
-  bool HideDimmed = false;
-  // No note indicators or numbering labels (the viewer's hide-extras state).
-  bool HideExtras = false;
   // Outside the current search filter or focus.
   std::function<bool(const TMindMapElement&)> IsDimmed;
   // Topics that match the active search (their note indicator is drawn larger).
@@ -81,9 +69,6 @@ struct TPaintDecorations {
 TColor DimColor(TColor color, bool darkBackground);
 // HLS luminance of a color, 0..1.
 double ColorLuminance(TColor color);
-// The dash of a stroke style for lines of the given width: "solid" is plain with butt caps, the
-// dashed styles have round caps and dashes of 1, 2 or 4 widths.
-void SetStrokeDash(cairo_t* cr, TStrokeStyle style, double width);
 
 class TMindMapPainter {
  public:
@@ -118,17 +103,21 @@ class TMindMapPainter {
   bool Has(TPaintOptions option) const { return (m_options & option) != 0; }
   bool Interactive() const { return Has(poInteractive) && m_decorations != nullptr; }
   bool IsDimmed(const TMindMapElement& element) const;
-  // Dimmed and the viewer hides dimmed elements.
-  bool IsLeftOut(const TMindMapElement& element) const;
   TColor Dimmed(TColor color, bool dimmed) const { return dimmed ? DimColor(color, m_darkBackground) : color; }
   // Whether a rectangle (map units) meets the paint rectangle; always true without poClipTest.
   bool InPaintRect(const TFloatRect& r) const;
-  void SetSource(TColor color) const;
-  void SetSource(TColor color, double alpha) const;
 
   // --- topics (topic_painter.cpp)
   // One topic with its attached free texts and pictures; hotPass draws the highlight only.
   void PaintTopic(const TMindMapNode& topic, bool hotPass);
+  void PaintTopicDecorations(const TMindMapNode& topic);
+  void PaintCollapseIndicator(const TMindMapNode& topic);
+  void PaintHiddenBranchBox(const TMindMapNode& topic);
+  void PaintAttached(const TCompositeElement& owner);
+  void PaintFreeText(const TMindMapText& text);
+  void PaintFreePicture(const TMindMapImage& picture);
+
+  // --- border shapes of topics (topic_shape.cpp)
   // False when the shape was not drawn (clip test), and the rest of the topic is skipped.
   bool PaintTopicShape(const TMindMapNode& topic, bool hotPass);
   // The border shape of a topic, its stroke width and the rectangle it is drawn in (map units).
@@ -143,13 +132,13 @@ class TMindMapPainter {
   // covers with its fill (cover true).
   TRoundedBox OutlineBox(const TMindMapNode& topic, const TTopicOutline& outline, bool cover) const;
   TFloatRect ToDevice(const TFloatRect& r) const;
-  void PaintTopicDecorations(const TMindMapNode& topic);
+  // The note indicator near the top-right corner of the shape, and the numbering label centred on
+  // its bottom edge (the map's numbering "below").
+  void PaintNoteIndicator(const TMindMapNode& topic, const TTopicOutline& outline);
+  void PaintNumberBelow(const TMindMapNode& topic, const TTopicOutline& outline);
+
+  // --- texts (topic_text.cpp)
   void PaintTextLines(const TMindMapNode& topic);
-  void PaintCollapseIndicator(const TMindMapNode& topic);
-  void PaintHiddenBranchBox(const TMindMapNode& topic);
-  void PaintAttached(const TCompositeElement& owner);
-  void PaintFreeText(const TMindMapText& text);
-  void PaintFreePicture(const TMindMapImage& picture);
   // The font a topic's or free text's style assigns, made once per pass for each distinct font.
   const TPangoMindNodeStyleData& AssignedFont(const TPangoMindNodeStyleData& role, std::uint32_t roleIndex,
                                               TFontStyles style, float scale);
@@ -163,8 +152,9 @@ class TMindMapPainter {
   // A numbering label centred in its rectangle.
   void PaintLabel(std::string_view text, const TFloatRect& rect, TColor color);
 
-  // --- lines, hulls and group borders (relation_painter.cpp)
+  // --- lines and cross links with their arrow heads (relation_painter.cpp)
   void PaintRelation(const TMindMapRelation& relation);
+  // --- hulls and group borders (hull_painter.cpp)
   void PaintHull(const TMapHull& hull);
   void PaintGroupBorder(const TNodeGroup& group);
 

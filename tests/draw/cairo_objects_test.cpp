@@ -64,5 +64,26 @@ TEST(QuadCurveToTest, TracesTheQuadraticCurve) {
   }
 }
 
+TEST(SetSourceColorTest, TakesRedGreenAndBlueOfTheColorAndTheAlpha) {
+  ICairoSurface surface = ICairoSurface::Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  ICairoContext cr = ICairoContext::Adopt(cairo_create(surface.get()));
+  const struct {
+    TColor color;
+    double alpha;
+  } cases[] = {{RGBColor(0x12, 0x80, 0xFF), 1}, {clWhite, 1}, {RGBColor(0xC8, 0x00, 0x40), 0.25}};
+  for (const auto& c : cases) {
+    if (c.alpha == 1)
+      SetSourceColor(cr.get(), c.color);
+    else
+      SetSourceColor(cr.get(), c.color, c.alpha);
+    double r = -1, g = -1, b = -1, a = -1;
+    ASSERT_EQ(cairo_pattern_get_rgba(cairo_get_source(cr.get()), &r, &g, &b, &a), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(r, RedOf(c.color) / 255.0);
+    EXPECT_EQ(g, GreenOf(c.color) / 255.0);
+    EXPECT_EQ(b, BlueOf(c.color) / 255.0);
+    EXPECT_EQ(a, c.alpha);
+  }
+}
+
 }  // namespace
 }  // namespace mv

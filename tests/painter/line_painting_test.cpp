@@ -364,7 +364,7 @@ TEST_F(LinePaintingTest, BranchHullIsFilledWithItsColorAroundTheTopic) {
   EXPECT_EQ(PixelAt(s.get(), x, row(box.top - 7)).a, 0);
 }
 
-TEST_F(LinePaintingTest, GroupBorderIsFilledAndStrokedAndDimmedOrLeftOutWithTheFilter) {
+TEST_F(LinePaintingTest, GroupBorderIsFilledAndStrokedAndDimmedWithTheFilter) {
   constexpr TColor kFill = RGBColor(0xFF, 0xE0, 0x80);
   constexpr TColor kStroke = RGBColor(0x80, 0x40, 0x00);
   TMindMapNode& root = Topic(nullptr, {0, 0});
@@ -387,20 +387,13 @@ TEST_F(LinePaintingTest, GroupBorderIsFilledAndStrokedAndDimmedOrLeftOutWithTheF
   const struct {
     const char* name;
     bool dimmed;
-    bool hideDimmed;
-  } cases[] = {{"plain", false, false}, {"dimmed", true, false}, {"dimmed and hidden", true, true}};
+  } cases[] = {{"plain", false}, {"dimmed", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TPaintDecorations decorations;
     decorations.IsDimmed = [&](const TMindMapElement& e) { return c.dimmed && &e == &group; };
-    decorations.HideDimmed = c.hideDimmed;
     auto s = Surface(60, 41);
     PaintWhole(s.get(), origin, 1, poInteractive, &decorations);
-    if (c.hideDimmed) {
-      EXPECT_EQ(pixel(s.get(), r.left + 10).a, 0);
-      EXPECT_EQ(pixel(s.get(), r.left).a, 0);
-      continue;
-    }
     // Inside the padding, left of the topics; the border is centred on the edge.
     EXPECT_TRUE(IsColor(pixel(s.get(), r.left + 10), c.dimmed ? DimColor(kFill, false) : kFill, 1));
     EXPECT_TRUE(IsColor(pixel(s.get(), r.left), c.dimmed ? DimColor(kStroke, false) : kStroke, 1));

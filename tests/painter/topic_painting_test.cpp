@@ -206,11 +206,6 @@ TEST_F(TopicPaintTest, ADimmedTopicIsFilledWithTheDimmedColor) {
     const TColor expected = dimmed ? DimColor(fill, false) : fill;
     EXPECT_TRUE(Near(p, expected)) << dimmed << " " << Describe(p);
   }
-  decorations.IsDimmed = [](const TMindMapElement&) { return true; };
-  decorations.HideDimmed = true;
-  auto surface = Surface(static_cast<int>(b.width), static_cast<int>(b.height));
-  PaintWhole(surface.get(), origin, 1, poInteractive, &decorations);
-  EXPECT_EQ(PixelAt(surface.get(), 8, static_cast<int>(b.height / 2)).a, 0) << "left out when dimmed are hidden";
 }
 
 TEST_F(TopicPaintTest, TextTooSmallToReadBecomesAnEvenBar) {
