@@ -203,10 +203,7 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   std::function<void()> OnSelectionChange;
   std::function<void()> OnEscape;
   std::function<void()> OnTitleChange;
-  std::function<void()> OnRefreshBuffer;
   std::function<void(const THoverInfo&)> OnHoverChange;
-  // A wheel handler of the owner; answering true wins over the viewer's own handling.
-  std::function<bool(const TWheelEvent&)> OnMouseWheel;
   // A timer (deselect, tool long press) was started or stopped: the host schedules a Tick at
   // the due time of the next one (NextTimerDue).
   std::function<void(std::optional<std::uint64_t> due)> OnTimerChange;
