@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
