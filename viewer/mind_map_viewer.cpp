@@ -37,7 +37,8 @@ TMindMapViewer::TMindMapViewer(IViewerShell& shell, const IViewerClock& clock, d
       m_dpiFactor(dpiFactor > 0 ? dpiFactor : 1.0),
       m_scroller(*this),
       m_scrollAnimator(clock, *this),
-      m_navigator(*m_document, [this](TMindMapElement* element) { EnsureVisible(element, true); }) {
+      m_navigator(*m_document, [this](TMindMapElement* element) { EnsureVisible(element, true); }),
+      m_timerPool(clock) {
   SetBaseScale();
   m_scale = m_zoom * m_baseScale;
   SetSmallChange(50);
@@ -47,6 +48,8 @@ TMindMapViewer::TMindMapViewer(IViewerShell& shell, const IViewerClock& clock, d
   m_scroller.OnActiveChange = [this](bool active) {
     if (!active && m_paintedScrolling) InvalidateBuffer();
   };
+  m_deselectTimer.OnTimer = [this](int) { DeselectTimerFired(); };
+  m_longPressTimer.OnTimer = [this](int) { LongPressFired(); };
   m_autoFocuser.OnModeChange = [this] {
     InvalidateBuffer();
     if (OnAutoFocusChange) OnAutoFocusChange();

@@ -113,7 +113,7 @@ void TMindMapViewer::InvalidateTools() {
 }
 
 void TMindMapViewer::ForgetPressedTool() {
-  SetLongPressTimer(std::nullopt);
+  SetPoolTimer(m_longPressTimer, false, kLongPressExtraMs);
   if (!m_pressedTool) return;
   m_pressedTool.reset();
   InvalidateTools();
@@ -182,7 +182,7 @@ void TMindMapViewer::OpenToolPopup(TTopicTool tool) {
 }
 
 void TMindMapViewer::LongPressFired() {
-  SetLongPressTimer(std::nullopt);
+  SetPoolTimer(m_longPressTimer, false, kLongPressExtraMs);
   if (!m_pressedTool) return;
   const TTopicTool tool = *m_pressedTool;
   // The press is forgotten: the later release does nothing.

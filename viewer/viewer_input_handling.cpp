@@ -23,27 +23,27 @@ void TMindMapViewer::CancelOperation() {
     InvalidateBuffer();
   }
   m_deselectPending = false;
-  SetDeselectTimer(std::nullopt);
+  SetPoolTimer(m_deselectTimer, false, kDeselectExtraMs);
   ForgetPressedTool();
   m_cancelling = false;
 }
 
 std::optional<std::uint64_t> TMindMapViewer::NextTimerDue() const {
-  std::optional<std::uint64_t> due;
-  for (const std::optional<std::uint64_t>& d : {m_deselectDue, m_longPressDue, m_scrollAnimator.Timer().NextDue()})
-    if (d && (!due || *d < *due)) due = d;
+  std::optional<std::uint64_t> due = m_scrollAnimator.Timer().NextDue();
+  // The pool's tick is asked for only while one of its timers runs.
+  if (PoolTimersRunning())
+    if (const std::optional<std::uint64_t> pool = m_timerPool.NextDue(); pool && (!due || *pool < *due)) due = pool;
   return due;
 }
 
-void TMindMapViewer::SetDeselectTimer(std::optional<std::uint64_t> due) {
-  if (due == m_deselectDue) return;
-  m_deselectDue = due;
-  TimersChanged();
-}
-
-void TMindMapViewer::SetLongPressTimer(std::optional<std::uint64_t> due) {
-  if (due == m_longPressDue) return;
-  m_longPressDue = due;
+void TMindMapViewer::SetPoolTimer(TOneShotTimer& timer, bool run, int extraMs) {
+  if (run) {
+    timer.SetInterval(std::max(0, m_shell.DoubleClickTimeMs()) + extraMs);
+    timer.SetEnabled(true);
+  } else {
+    if (!timer.Enabled()) return;
+    timer.SetEnabled(false);
+  }
   TimersChanged();
 }
 
@@ -56,16 +56,14 @@ void TMindMapViewer::TimersChanged() {
 
 void TMindMapViewer::Tick() {
   const std::uint64_t now = m_clock.NowMs();
-  if (m_longPressDue && now >= *m_longPressDue) LongPressFired();
-  if (m_deselectDue && now >= *m_deselectDue) DeselectTimerFired();
-  if (m_scrollAnimator.Running()) {
-    m_scrollAnimator.Timer().Tick();
-    TimersChanged();
-  }
+  if (const std::optional<std::uint64_t> pool = m_timerPool.NextDue(); PoolTimersRunning() && pool && now >= *pool)
+    m_timerPool.PoolTick();
+  if (m_scrollAnimator.Running()) m_scrollAnimator.Timer().Tick();
+  TimersChanged();
 }
 
 void TMindMapViewer::DeselectTimerFired() {
-  SetDeselectTimer(std::nullopt);
+  SetPoolTimer(m_deselectTimer, false, kDeselectExtraMs);
   m_deselectPending = false;
   if (m_document->Selection().size() > 1)
     m_document->Select(m_document->FocusedElement());
@@ -93,8 +91,7 @@ void TMindMapViewer::MouseDown(const TMouseEvent& e) {
       m_toolPressPoint = mapPoint;
       // Only the tools with a popup know a long press.
       if (*tool == TTopicTool::Collapse || *tool == TTopicTool::Hide)
-        SetLongPressTimer(m_clock.NowMs() + static_cast<std::uint64_t>(std::max(0, m_shell.DoubleClickTimeMs())) +
-                          kLongPressExtraMs);
+        SetPoolTimer(m_longPressTimer, true, kLongPressExtraMs);
       InvalidateTools();
       UpdateHover(e.position);
       return;
@@ -185,9 +182,7 @@ void TMindMapViewer::MouseUp(const TMouseEvent& e) {
     return;
   }
   const bool consumedOrMoved = m_scroller.End();
-  if (!consumedOrMoved && !m_pressWasDouble && m_deselectPending)
-    SetDeselectTimer(m_clock.NowMs() + static_cast<std::uint64_t>(std::max(0, m_shell.DoubleClickTimeMs())) +
-                     kDeselectExtraMs);
+  if (!consumedOrMoved && !m_pressWasDouble && m_deselectPending) SetPoolTimer(m_deselectTimer, true, kDeselectExtraMs);
   UpdateHover(e.position);
 }
 
