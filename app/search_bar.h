@@ -4,13 +4,15 @@
 // topics and free texts (search/map_search.h) and the bar lists them. Picking a match reveals,
 // selects and scrolls to it; accepting one (Enter, a double click, or the bar losing the focus)
 // can restore the collapsed and hidden state the map had when the bar was shown, and hide the bar.
+// What that does to the document is the viewer's (viewer/search_reveal.h); the bar is its Qt face.
 #include <QDate>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 #include <memory>
 #include <string>
-#include <unordered_set>
+
+#include "viewer/search_reveal.h"
 
 class QAction;
 class QComboBox;
@@ -25,8 +27,6 @@ namespace mv {
 class TMapSearch;
 class TMapWidget;
 class TMindMap;
-class TMindMapElement;
-class TMindMapNode;
 class TMatchListModel;
 
 class TSearchBar : public QWidget {
@@ -82,7 +82,7 @@ class TSearchBar : public QWidget {
   int MatchCount() const;
   TRowImage RowImage(int row) const;
   // Whether a state was captured when the bar was shown and may still be restored.
-  bool HasCapturedState() const { return m_captured; }
+  bool HasCapturedState() const { return m_foldState.Captured(); }
 
  public slots:
   // The main window's search command: places the bar over the view's top-left corner, shows it
@@ -117,9 +117,7 @@ class TSearchBar : public QWidget {
   void StoreHistory();
   void SelectRow(int row);
   void PickMatch(int row);
-  void Reveal(TMindMapElement* element);
   void CaptureState();
-  void RestoreCapturedState();
   // The open document's map (the bar is bound to its search).
   TMindMap& Map() const;
   // Lets go of the document's search and of everything captured in it.
@@ -144,11 +142,9 @@ class TSearchBar : public QWidget {
   bool m_restoreState = true;
 
   // The state captured when the bar was shown, for the document that was open then.
-  bool m_captured = false;
+  TFoldState m_foldState;
   int m_capturedGeneration = -1;
   QString m_capturedPath;
-  std::unordered_set<const TMindMapNode*> m_hiddenTopics;
-  std::unordered_set<const TMindMapNode*> m_collapsedTopics;
   // Counts documents shown in the view (opened, failed or closed), so that a state captured in
   // one is never applied to another.
   int m_documentGeneration = 0;

@@ -23,6 +23,8 @@ void TEditorOptions::EndUpdate() {
 
 void TEditorOptions::Notify() {
   m_pending = false;
+  // A viewer told may close itself or another viewer: the observer list skips a party that left
+  // while it is being walked, and one that joins hears from the next change on.
   m_observers.ForEach([](IEditorOptionsObserver& o) { o.OptionsChanged(); });
 }
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "model/map_listeners.h"
 #include "draw/cairo_objects.h"
+#include "model/map_listeners.h"
 #include "painter/map_painter.h"
 #include "painter/paint_index.h"
 #include "viewer/animators.h"
@@ -23,6 +23,7 @@
 #include "viewer/editor_options.h"
 #include "viewer/keyboard_navigation.h"
 #include "viewer/scroll_window.h"
+#include "viewer/timer_pool.h"
 #include "viewer/viewer_hints.h"
 #include "viewer/viewer_hit_test.h"
 #include "viewer/viewer_input.h"
@@ -64,6 +65,9 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   static constexpr int kDeselectExtraMs = 150;
   // A press on a tool held this much longer than the double-click time is a long press.
   static constexpr int kLongPressExtraMs = 200;
+  // Both are one-shot timers of the viewer's timer pool (timer_pool.h) on its clock: the pool is
+  // ticked every TTimerPool::kPoolIntervalMs while one of them runs, so each fires at the first
+  // pool tick after its interval has passed (at most 100 ms late).
   // A release on a pressed tool is a click only while the pointer moved less (map units).
   static constexpr double kToolClickDistance = 4;
   // Tools show from this zoom up.
@@ -146,9 +150,11 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   // Answers whether the event was used.
   bool MouseWheel(const TWheelEvent& event);
   bool KeyDown(const TKeyEvent& event);
-  // Fires the timers that are due by the clock.
+  // Fires the timers that are due by the clock: the timer pool's tick (deselect, long press) and
+  // the scroll animation's.
   void Tick();
-  // When the next timer is due (clock milliseconds), if any runs.
+  // When the next timer is due (clock milliseconds), if any runs: the pool's next tick while a
+  // pool timer runs, the scroll animation's next tick while it runs.
   std::optional<std::uint64_t> NextTimerDue() const;
   // Ends whatever the mouse started (pan, rubber band) and stops the deselect timer.
   void CancelOperation();
@@ -203,12 +209,9 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   std::function<void()> OnSelectionChange;
   std::function<void()> OnEscape;
   std::function<void()> OnTitleChange;
-  std::function<void()> OnRefreshBuffer;
   std::function<void(const THoverInfo&)> OnHoverChange;
-  // A wheel handler of the owner; answering true wins over the viewer's own handling.
-  std::function<bool(const TWheelEvent&)> OnMouseWheel;
-  // A timer (deselect, tool long press) was started or stopped: the host schedules a Tick at
-  // the due time of the next one (NextTimerDue).
+  // A timer (deselect, tool long press, scroll animation) was started or stopped, or the pool
+  // ticked: the host schedules a Tick at the due time of the next one (NextTimerDue).
   std::function<void(std::optional<std::uint64_t> due)> OnTimerChange;
 
   // --- the options of all viewers (editor_options.h)
@@ -236,8 +239,9 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   void SetBaseScale();
   // Zooms and scrolls so that a map area fills the view.
   void FitMapRect(const TFloatRect& bounds);
-  void SetDeselectTimer(std::optional<std::uint64_t> due);
-  void SetLongPressTimer(std::optional<std::uint64_t> due);
+  // Starts (the countdown anew: the double-click time + extraMs) or stops a pool timer.
+  void SetPoolTimer(TOneShotTimer& timer, bool run, int extraMs);
+  bool PoolTimersRunning() const { return m_deselectTimer.Enabled() || m_longPressTimer.Enabled(); }
   void TimersChanged();
   void StopScrollAnimation();
   void LongPressFired();
@@ -288,8 +292,11 @@ class TMindMapViewer final : public TInfiniteScrollWindow, public IMindMapEditor
   TKeyboardNavigator m_navigator;
   bool m_paintedScrolling = false;  // the buffer was painted with poScrolling
   bool m_deselectPending = false;
-  std::optional<std::uint64_t> m_deselectDue;
-  std::optional<std::uint64_t> m_longPressDue;
+  // The viewer's timer pool on its clock and the two one-shot timers it serves; the timers go
+  // before the pool.
+  TTimerPool m_timerPool;
+  TOneShotTimer m_deselectTimer{m_timerPool};
+  TOneShotTimer m_longPressTimer{m_timerPool};
   std::optional<std::uint64_t> m_reportedDue;
   std::optional<TTopicTool> m_pressedTool;
   TFloatPoint m_toolPressPoint;

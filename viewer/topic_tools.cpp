@@ -109,7 +109,7 @@ void TMindMapViewer::InvalidateTools() {
 }
 
 void TMindMapViewer::ForgetPressedTool() {
-  SetLongPressTimer(std::nullopt);
+  SetPoolTimer(m_longPressTimer, false, kLongPressExtraMs);
   if (!m_pressedTool) return;
   m_pressedTool.reset();
   InvalidateTools();
@@ -178,7 +178,7 @@ void TMindMapViewer::OpenToolPopup(TTopicTool tool) {
 }
 
 void TMindMapViewer::LongPressFired() {
-  SetLongPressTimer(std::nullopt);
+  SetPoolTimer(m_longPressTimer, false, kLongPressExtraMs);
   if (!m_pressedTool) return;
   const TTopicTool tool = *m_pressedTool;
   // The press is forgotten: the later release does nothing.

@@ -99,7 +99,6 @@ TPaintOptions TMindMapViewer::PaintOptions() const {
 }
 
 cairo_surface_t* TMindMapViewer::RefreshBuffer() {
-  if (OnRefreshBuffer) OnRefreshBuffer();
   const int width = std::max(1, ClientWidth());
   const int height = std::max(1, ClientHeight());
   if (!m_buffer || cairo_image_surface_get_width(m_buffer.get()) != width ||

@@ -1,9 +1,11 @@
-// Opening pictures: what a picture reference names and how it is opened.
+// Following a topic's link and opening pictures: what a picture reference names and how it is
+// opened.
 #include <algorithm>
 #include <string>
 
-#include "model/mind_map.h"
 #include "images/image_store.h"
+#include "model/mind_map.h"
+#include "model/mind_map_node.h"
 #include "text/localization/translation_manager.h"
 #include "viewer/mind_map_viewer.h"
 
@@ -82,6 +84,58 @@ void TMindMapViewer::OpenPictureReference(const std::string& reference, const st
   }
   const std::string error = m_shell.Open(request);
   if (!error.empty()) m_shell.ShowError(error);
+}
+
+void TMindMapViewer::FollowLink(TMindMapNode& topic) {
+  m_document->Select(&topic);
+  const TDiagramLink* link = topic.Link();
+  if (!link) return;
+  std::string error;
+  if (!IsValidLink(*link)) {
+    error = Translate("editor_linked_map_not_found", "Linked Mind Map not found");
+  } else if (link->Kind() == dlkWeb) {
+    error = m_shell.Open({TOpenKind::WebAddress, link->Target(), {}});
+  } else if (link->IsContact()) {
+    m_shell.ShowNotification(
+        Translate("unable_to_open_contact_error_title", "Unable to open Contact"),
+        Translate("unable_to_open_contact_error_message_windows", "Windows edition cannot open contacts") + "\r" +
+            link->Target(),
+        TNotificationKind::Error);
+  }
+  // Links to other maps and documents are not followed: the viewer opens no documents from links.
+  if (error.empty()) return;
+  if (!m_shell.ConfirmRemoveLink(Translate("editor_link_error_dialog_title", "Cannot navigate"), error)) return;
+  TMindMap& map = *m_document;
+  map.RunInUpdate([&] {
+    for (TMindMapElement* e : map.SelectedOfKinds(kTopicMask)) {
+      auto* t = static_cast<TMindMapNode*>(e);
+      if (t->Link()) {
+        t->ClearLink();
+        t->NotifyChange(nckLayout);
+      }
+    }
+  });
+  InvalidateBuffer();
+}
+
+void TMindMapViewer::OpenSelectionImage() {
+  TMindMapElement* focused = m_document->FocusedElement();
+  if (!focused) return;
+  if (focused->ElementKind() == TElementKind::Picture)
+    OpenPicture(static_cast<TMindMapImage&>(*focused));
+  else if (focused->ElementKind() == TElementKind::Topic)
+    OpenTopicPicture(static_cast<TMindMapNode&>(*focused));
+}
+
+void TMindMapViewer::OpenPicture(const TMindMapImage& picture) {
+  if (DocumentImageStore(m_document).Find(picture.Name()))
+    OpenPictureReference("map_images://" + picture.Name(), picture.Name());
+  else
+    OpenPictureReference(picture.Link(), picture.Name());
+}
+
+void TMindMapViewer::OpenTopicPicture(const TMindMapNode& topic) {
+  if (const TEmbeddedImage* image = topic.EmbeddedImage()) OpenPictureReference(image->Link(), image->Name());
 }
 
 }  // namespace mv

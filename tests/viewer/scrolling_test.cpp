@@ -146,13 +146,6 @@ TEST_F(ViewerScrolling, RevertScrollWheelZoomSwapsTheSteps) {
   EXPECT_DOUBLE_EQ(viewer->Zoom(), 0.9);
 }
 
-TEST_F(ViewerScrolling, AnOwnersWheelHandlerWins) {
-  Open("viewer_basics.xml");
-  viewer->OnMouseWheel = [](const TWheelEvent&) { return true; };
-  viewer->MouseWheel({{400, 300}, 1, 0});
-  EXPECT_DOUBLE_EQ(viewer->Zoom(), 1.0);
-}
-
 TEST_F(ViewerScrolling, EnsureVisibleScrollsAsLittleAsPossible) {
   Open("viewer_basics.xml");
   TMindMapNode& topic = Topic("Long target");

@@ -145,12 +145,13 @@ TEST_F(ViewerTools, LongPressOpensThePopupAndTheReleaseDoesNothing) {
   viewer->OnTimerChange = [&](std::optional<std::uint64_t> due) { reported.push_back(due); };
   const TIntPoint p = ToolPoint(TTopicTool::Collapse);
   Press(p);
-  ASSERT_EQ(viewer->NextTimerDue(), clock.now + 700);  // double-click time 500 + 200
+  // A pool timer of double-click time 500 + 200: the pool's next tick is asked for.
+  ASSERT_EQ(viewer->NextTimerDue(), clock.now + TTimerPool::kPoolIntervalMs);
   ASSERT_FALSE(reported.empty());
-  EXPECT_EQ(reported.back(), clock.now + 700);
-  Advance(699);
+  EXPECT_EQ(reported.back(), clock.now + TTimerPool::kPoolIntervalMs);
+  Advance(700);  // not more than 700 ms passed
   EXPECT_TRUE(shell.popups.empty());
-  Advance(1);
+  Advance(TTimerPool::kPoolIntervalMs);  // the next pool tick
   ASSERT_EQ(shell.popups, std::vector<std::string>{"CollapseExpandPopup"});
   EXPECT_LE(std::abs(shell.popupPoints[0].x - p.x), 1);
   EXPECT_LE(std::abs(shell.popupPoints[0].y - p.y), 1);
