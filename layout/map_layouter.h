@@ -161,8 +161,8 @@ bool IsBelow(const TMindMapNode& topic);
 // The first own mode among the ancestors, free form when there is none.
 TLayoutMode InheritedMode(const TMindMapNode& topic);
 
-// Placing new free-form topics (product description Part 5.1, algorithm 7): editing helpers that
-// this read-only viewer never calls, so it has none of them.
+// Placing new free-form topics belongs to editing, which this read-only viewer never does, so it
+// has none of those helpers:
 // TMVNodeLayouter, TAngleList: the ring search for a free spot; not used by the viewer.
 // PlaceNewTopic: a spot for an added topic; not used by the viewer.
 // PlaceNewSibling: a spot next to the previous sibling; not used by the viewer.

@@ -25,7 +25,7 @@ class TMindMapNode;
 using TTreeConnect = void (*)(TMindMapNode& child, double edge, double sign, bool ownLayout, bool baseline);
 
 // What sets the two tree layouts apart. Every field that is not a plain rotation is a difference
-// the product description (Part 5.2, lines Part 5.3) asks for; tests/layout/tree_axis_test.cpp
+// that the layout rules ask for on purpose; tests/layout/tree_axis_test.cpp
 // holds one test for each.
 struct TTreeAxis {
   // The tree grows along y (vertical) instead of x.
@@ -41,34 +41,34 @@ struct TTreeAxis {
   TLayoutDirection backward;
   // Meant: only the horizontal tree knows auto-cw. There it is automatic and two-sided, with the
   // second side running backwards so that the branches follow each other clockwise round the
-  // root; the vertical tree settles only auto, and lays auto-cw out like bottom (Part 5.2: "only
-  // the direction auto (not auto-cw) is settled").
+  // root; the vertical tree settles only auto, and lays auto-cw out like bottom: only the
+  // direction auto, not auto-cw, is settled there.
   bool clockwise;
   // Meant: which side a two-sided root fills first with children 0 .. split - 1: +1 the right
   // column (horizontal), -1 the upper row (vertical, "children 0 .. split - 1 above").
   double firstSide;
   // Child flags (SideFlags) for one-sided forward and backward growth and for the first and
   // second side of a two-sided root. Meant: the lower row of a two-sided vertical root takes
-  // left-below (6), where a one-sided downward row takes right-below (5) (Part 5.2).
+  // left-below (6), where a one-sided downward row takes right-below (5).
   std::uint8_t forwardFlags;
   std::uint8_t backwardFlags;
   std::uint8_t firstSideFlags;
   std::uint8_t secondSideFlags;
   // Meant: the horizontal tree sets GrowthDirection (right, left, two-sided), which aligns the
   // text of an auto-aligned topic towards its children; topics of a vertical tree keep the
-  // two-sided value that every pass starts from, and so their centred text (Part 5.2: horizontal,
-  // list, linear and matrix layouters set it).
+  // two-sided value that every pass starts from, and so their centred text (the horizontal,
+  // list, linear and matrix layouters set it; the vertical one does not).
   bool setsGrowthDirection;
   // Meant: the lines of a horizontal root without parent and with a border start at its centre;
-  // a vertical root's lines always start at its near box edge (Part 5.2, SetRootAnchor).
+  // a vertical root's lines always start at its near box edge (SetRootAnchor).
   bool centredRootLines;
   // Meant: a horizontal root that is underlined under the baseline style starts its lines on
   // its underline, which runs along the growth; a vertical root's lines leave its top or bottom
-  // edge, across the underline (Part 5.2, SetRootAnchor).
+  // edge, across the underline (SetRootAnchor).
   bool rootLinesOnUnderline;
-  // The line to a child (Part 5.3, algorithm 4 for columns, 5 for rows); the two differ in
+  // The line to a child (one builder for columns, one for rows); the two differ in
   // more than the rotation (handles, elbows, centred themes, underlines, tapers, nested
-  // children), each as the product description gives it.
+  // children), each as the line rules give it.
   TTreeConnect connect;
 
   double Along(TFloatPoint p) const { return alongY ? p.y : p.x; }

@@ -1,5 +1,5 @@
-// The differences between the horizontal and the vertical tree that the product description asks
-// for (Part 5.2, lines Part 5.3): one test for each field of TTreeAxis that is more than a rotation.
+// The differences between the horizontal and the vertical tree that the layout and line rules ask
+// for: one test for each field of TTreeAxis that is more than a rotation.
 // Each fails when the two trees are made alike in that respect.
 #include <gtest/gtest.h>
 
