@@ -140,6 +140,7 @@ void TViewerMindMapStorage::Load() {
   m_content.clear();
   m_pictures.clear();
   m_decodedAs.clear();
+  m_importNotes.clear();
   m_isArchive = false;
   m_asNativeXml = false;
   m_images->ClearImages();
@@ -163,6 +164,7 @@ void TViewerMindMapStorage::LoadAsNativeXml() {
   m_format = ffNative;
   m_pictures.clear();
   m_decodedAs.clear();
+  m_importNotes.clear();
   m_isArchive = false;
   m_asNativeXml = true;
   m_images->ClearImages();
@@ -293,6 +295,7 @@ void TViewerMindMapStorage::LoadImport() {
   map.SuspendLayout();
   map.LoadFromText(text.text, {}, /*raiseErrors=*/false, m_format);
   if (!map.Loaded()) throw EOWToolsException("Unable to import file " + GetPath().filename().string());
+  m_importNotes = map.DocumentInfo().ImportNotes;
   m_content = SaveToText(map, ffNative);
 }
 

@@ -62,6 +62,7 @@ int RunInfo(int argc, char** argv) {
     std::cout << "File: " << path << "\n";
     std::cout << "Kind: " << KindOf(*storage) << "\n";
     if (!storage->DecodedAs().empty()) std::cout << "Encoding: " << storage->DecodedAs() << " (as declared)\n";
+    for (const std::string& note : storage->ImportNotes()) std::cout << "Import: " << note << "\n";
     std::cout << "Title: " << map.TitleOneLine() << "\n";
     std::cout << "Topics: " << map.TopicCount() << "\n";
     std::cout << "Central themes: " << map.CentralThemes().size() << "\n";
