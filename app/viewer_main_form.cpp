@@ -84,8 +84,8 @@ QString Tr(const char* key, const char* defaultText) { return QString::fromStdSt
 
 QString OpenDialogFilter() {
   return QStringLiteral(
-      "All Mind Map Files (*.mvnx *.mm *.opml *.txt);;Mapvane Mind Maps (*.mvnx);;Freemind files (*.mm);;"
-      "Opml files (*.opml);;Text outlines (*.txt)");
+      "All Mind Map Files (*.mvnx *.mm *.opml *.txt *.otl *.taskpaper);;Mapvane Mind Maps (*.mvnx);;"
+      "Freemind files (*.mm);;Opml files (*.opml);;Text outlines (*.txt *.otl);;TaskPaper lists (*.taskpaper)");
 }
 
 QString PhaseText(TLoadPhase phase) {

@@ -24,6 +24,12 @@ void RegisterImportFilers(TFilerFactory& factory) {
   factory.RegisterReader(MakerOf<TOpmlImporter>(), ffOpml);
   factory.RegisterReader(MakerOf<TFreeMindImporter>(), ffFreeMind);
   factory.RegisterReader(MakerOf<TPlainTextImporter>(), ffText);
+  factory.RegisterReader(MakerOf<TPlainTextImporter>(), ffOutliner);
+  factory.RegisterReader(
+      [](TMindMap& map, std::string_view text) -> std::unique_ptr<TMVMindMapReaderBase> {
+        return std::make_unique<TPlainTextImporter>(map, text, TOutlineDialect::TaskPaper);
+      },
+      ffTaskPaper);
   factory.RegisterWriter(
       [](TMindMap& map) -> std::unique_ptr<TMVMindMapWriterBase> { return std::make_unique<TPlainTextExporter>(map); },
       ffText);

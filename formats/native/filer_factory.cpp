@@ -17,8 +17,8 @@ namespace mv {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kExtensions = {".mvnx", ".mvnx", ".pdf", ".png",  ".svg", ".html",
-                                                          ".txt",  ".opml", ".mm",  ".itmz", ""};
+constexpr std::array<std::string_view, 13> kExtensions = {".mvnx", ".mvnx", ".pdf", ".png", ".svg", ".html", ".txt",
+                                                          ".opml", ".mm",   ".itmz", "",     ".otl", ".taskpaper"};
 
 // The end step of reading, inside the reading bracket: runs whether Read succeeded or not. The
 // sheet gives every topic its level and role before loading ends, so the wrap widths applied

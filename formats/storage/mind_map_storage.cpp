@@ -152,6 +152,8 @@ void TViewerMindMapStorage::Load() {
     case ffText:
     case ffOpml:
     case ffFreeMind:
+    case ffOutliner:
+    case ffTaskPaper:
       LoadImport();
       break;
     default:
@@ -272,9 +274,9 @@ void TViewerMindMapStorage::LoadArchive() {
 }
 
 void TViewerMindMapStorage::LoadImport() {
-  const TImportTextFormat kind = m_format == ffText   ? TImportTextFormat::PlainText
-                                 : m_format == ffOpml ? TImportTextFormat::Opml
-                                                      : TImportTextFormat::FreeMind;
+  const TImportTextFormat kind = m_format == ffOpml       ? TImportTextFormat::Opml
+                                 : m_format == ffFreeMind ? TImportTextFormat::FreeMind
+                                                          : TImportTextFormat::PlainText;
   std::error_code ec;
   const auto size = std::filesystem::file_size(GetPath(), ec);
   if (!ec && size > kMaxDocumentXmlSize)

@@ -23,7 +23,10 @@ std::string KindOf(const TViewerMindMapStorage& storage) {
     case ffNativeAlt:
       return storage.IsArchive() ? "native archive" : "native XML";
     case ffText:
+    case ffOutliner:
       return "indented text outline (imported)";
+    case ffTaskPaper:
+      return "TaskPaper list (imported)";
     case ffOpml:
       return "OPML (imported)";
     case ffFreeMind:

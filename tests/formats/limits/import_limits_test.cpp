@@ -55,6 +55,10 @@ const TFormat kFormats[] = {
      }},
     {".txt", [](std::string_view text) { return std::string(text); },
      [](std::size_t depth) { return "root\r\n" + std::string(depth, '\t') + "deep\r\n"; }},
+    // A line that is neither task nor project starts a TaskPaper list as a topic; below it, lines
+    // however deep are its note.
+    {".taskpaper", [](std::string_view text) { return std::string(text); },
+     [](std::size_t depth) { return "root\r\n" + std::string(depth, '\t') + "deep\r\n"; }},
     {".mvnx",
      [](std::string_view text) {
        return LegacyDocument("<mindmapsymbol ShapeID=\"1\" _parent=\"-1\" Name=\"" + std::string(text) + "\"/>");
@@ -116,6 +120,9 @@ TEST_F(ImportLimits, AMillionNestedElementsOrIndentLevels) {
     const TMindMapNode& root = *map.CentralThemes().front();
     EXPECT_EQ(root.Text(), "root");
     if (std::string_view(f.extension) == ".mm") {
+      EXPECT_EQ(root.Note(), "deep");
+    }
+    if (std::string_view(f.extension) == ".taskpaper") {
       EXPECT_EQ(root.Note(), "deep");
     }
     if (std::string_view(f.extension) == ".txt") {
