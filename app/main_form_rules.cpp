@@ -17,7 +17,7 @@ QString ChooseDroppedFile(const QStringList& paths) {
     if (Extension(path) == QLatin1String("mvnx")) return path;
   static const QStringList readable = {QStringLiteral("mvnx"), QStringLiteral("txt"),      QStringLiteral("opml"),
                                        QStringLiteral("mm"),   QStringLiteral("itmz"),     QStringLiteral("otl"),
-                                       QStringLiteral("taskpaper")};
+                                       QStringLiteral("taskpaper"), QStringLiteral("md"),      QStringLiteral("markdown")};
   for (const QString& path : paths)
     if (readable.contains(Extension(path))) return path;
   return {};

@@ -8,7 +8,7 @@ namespace mv {
 
 // The first dropped file with the extension ".mvnx"; without one, the first whose extension names
 // a kind the viewer reads (".mvnx", ".txt", ".opml", ".mm", ".itmz", ".otl",
-// ".taskpaper"); else empty. Case-insensitive.
+// ".taskpaper", ".md", ".markdown"); else empty. Case-insensitive.
 QString ChooseDroppedFile(const QStringList& paths);
 
 // The command line opens only its first parameter, only when that file exists and its extension

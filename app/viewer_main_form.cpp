@@ -84,8 +84,9 @@ QString Tr(const char* key, const char* defaultText) { return QString::fromStdSt
 
 QString OpenDialogFilter() {
   return QStringLiteral(
-      "All Mind Map Files (*.mvnx *.mm *.opml *.txt *.otl *.taskpaper);;Mapvane Mind Maps (*.mvnx);;"
-      "Freemind files (*.mm);;Opml files (*.opml);;Text outlines (*.txt *.otl);;TaskPaper lists (*.taskpaper)");
+      "All Mind Map Files (*.mvnx *.mm *.opml *.txt *.otl *.taskpaper *.md *.markdown);;Mapvane Mind Maps (*.mvnx);;"
+      "Freemind files (*.mm);;Opml files (*.opml);;Text outlines (*.txt *.otl);;TaskPaper lists (*.taskpaper);;"
+      "Markdown outlines (*.md *.markdown)");
 }
 
 QString PhaseText(TLoadPhase phase) {

@@ -2,6 +2,7 @@
 
 #include "formats/importers/freemind_importer.h"
 #include "formats/importers/legacy_diagram_reader.h"
+#include "formats/importers/markdown_importer.h"
 #include "formats/importers/opml_importer.h"
 #include "formats/importers/plain_text_exporter.h"
 #include "formats/importers/plain_text_importer.h"
@@ -30,6 +31,8 @@ void RegisterImportFilers(TFilerFactory& factory) {
         return std::make_unique<TPlainTextImporter>(map, text, TOutlineDialect::TaskPaper);
       },
       ffTaskPaper);
+  factory.RegisterReader(MakerOf<TMarkdownImporter>(), ffMarkdown);
+  factory.RegisterReader(MakerOf<TMarkdownImporter>(), ffMarkdownAlt);
   factory.RegisterWriter(
       [](TMindMap& map) -> std::unique_ptr<TMVMindMapWriterBase> { return std::make_unique<TPlainTextExporter>(map); },
       ffText);

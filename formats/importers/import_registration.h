@@ -5,7 +5,8 @@ namespace mv {
 
 class TFilerFactory;
 
-// Readers for ".opml", ".mm", ".txt", ".otl" (as ".txt") and ".taskpaper", the writer for ".txt"
+// Readers for ".opml", ".mm", ".txt", ".otl" (as ".txt"), ".taskpaper", ".md" and ".markdown", the
+// writer for ".txt"
 // and the reader of legacy diagrams. Registering twice changes nothing.
 void RegisterImportFilers(TFilerFactory& factory);
 

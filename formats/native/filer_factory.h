@@ -26,11 +26,13 @@ enum TFileFormat : int {
   ffNone = 10,  // no extension
   ffOutliner = 11,  // ".otl": tab-indented outlines of text editors' outliners, read as ".txt"
   ffTaskPaper = 12,  // ".taskpaper": tab-indented projects, tasks and notes
+  ffMarkdown = 13,     // ".md": headings and lists
+  ffMarkdownAlt = 14,  // ".markdown"
   kNoFileFormat = -1,
 };
 
 // ".mvnx", ".mvnx", ".pdf", ".png", ".svg", ".html", ".txt", ".opml", ".mm", ".itmz", "" (format 10),
-// ".otl", ".taskpaper"; "" for anything else.
+// ".otl", ".taskpaper", ".md", ".markdown"; "" for anything else.
 std::string_view FormatExtension(int format);
 // The first format whose extension equals the file's (without regard to case); kNoFileFormat when
 // none does (also for a file without extension).

@@ -154,6 +154,8 @@ void TViewerMindMapStorage::Load() {
     case ffFreeMind:
     case ffOutliner:
     case ffTaskPaper:
+    case ffMarkdown:
+    case ffMarkdownAlt:
       LoadImport();
       break;
     default:

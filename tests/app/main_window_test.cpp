@@ -141,6 +141,7 @@ TEST(MainFormRules, DroppedAndCommandLineFiles) {
       {{"a.itmz"}, "a.itmz"},
       {{"a.png", "b.OTL"}, "b.OTL"},
       {{"a.md5", "b.taskpaper"}, "b.taskpaper"},
+      {{"a.doc", "b.MD", "c.markdown"}, "b.MD"},
       {{"a.png", "b.docx", "mvnx"}, ""},
       {{}, ""},
   };

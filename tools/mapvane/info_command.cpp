@@ -27,6 +27,9 @@ std::string KindOf(const TViewerMindMapStorage& storage) {
       return "indented text outline (imported)";
     case ffTaskPaper:
       return "TaskPaper list (imported)";
+    case ffMarkdown:
+    case ffMarkdownAlt:
+      return "Markdown outline (imported)";
     case ffOpml:
       return "OPML (imported)";
     case ffFreeMind:

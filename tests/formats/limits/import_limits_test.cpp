@@ -59,6 +59,9 @@ const TFormat kFormats[] = {
     // however deep are its note.
     {".taskpaper", [](std::string_view text) { return std::string(text); },
      [](std::size_t depth) { return "root\r\n" + std::string(depth, '\t') + "deep\r\n"; }},
+    // Quotes nest without end in CommonMark; whatever they hold is the note of the topic before.
+    {".md", [](std::string_view text) { return "# " + std::string(text); },
+     [](std::size_t depth) { return "# root\n" + std::string(depth, '>') + " deep\n"; }},
     {".mvnx",
      [](std::string_view text) {
        return LegacyDocument("<mindmapsymbol ShapeID=\"1\" _parent=\"-1\" Name=\"" + std::string(text) + "\"/>");
@@ -122,7 +125,7 @@ TEST_F(ImportLimits, AMillionNestedElementsOrIndentLevels) {
     if (std::string_view(f.extension) == ".mm") {
       EXPECT_EQ(root.Note(), "deep");
     }
-    if (std::string_view(f.extension) == ".taskpaper") {
+    if (std::string_view(f.extension) == ".taskpaper" || std::string_view(f.extension) == ".md") {
       EXPECT_EQ(root.Note(), "deep");
     }
     if (std::string_view(f.extension) == ".txt") {

@@ -30,6 +30,8 @@ TEST(FileFormats, ByExtensionWithoutRegardToCase) {
       {"plan.otl", ffOutliner},
       {"todo.TaskPaper", ffTaskPaper},
       {"todo.taskpaper.txt", ffText},
+      {"README.md", ffMarkdown},
+      {"notes.Markdown", ffMarkdownAlt},
       {"noext", kNoFileFormat},
       {"dir.mm/noext", kNoFileFormat},
       {"a.xml", kNoFileFormat},
