@@ -47,7 +47,8 @@ bool HasNodeChild(const TXMLElement& element) {
 
 // The user's note for icons the map could not take.
 std::string IconsLeftOutNote(int count) {
-  std::string text = Translate("import_icons_left_out", "%d icons of the file have no counterpart here and were left out.");
+  std::string text =
+      Translate("import_icons_left_out", "%d icons of the file have no counterpart here and were left out.");
   if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(count));
   return text;
 }

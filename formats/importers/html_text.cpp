@@ -13,10 +13,9 @@ namespace {
 
 // Elements that start and end a line of their own.
 constexpr std::array<std::string_view, 33> kBlockElements = {
-    "address", "article", "aside",  "blockquote", "br",     "caption", "center", "dd",  "dir",
-    "div",     "dl",      "dt",     "fieldset",   "figure", "footer",  "form",   "h1",  "h2",
-    "h3",      "h4",      "h5",     "h6",         "header", "hr",      "li",     "menu", "ol",
-    "p",       "pre",     "section", "table",     "tr",     "ul"};
+    "address", "article",  "aside",  "blockquote", "br",   "caption", "center", "dd",      "dir",   "div", "dl",
+    "dt",      "fieldset", "figure", "footer",     "form", "h1",      "h2",     "h3",      "h4",    "h5",  "h6",
+    "header",  "hr",       "li",     "menu",       "ol",   "p",       "pre",    "section", "table", "tr",  "ul"};
 
 // Elements whose content is no text of the page.
 constexpr std::array<std::string_view, 5> kHiddenElements = {"head", "script", "style", "title", "img"};

@@ -83,8 +83,7 @@ void FillItem(TItem& item, cmark_node* block, bool listItem) {
   constexpr std::string_view kUnchecked = "[ ]", kChecked = "[x]", kCheckedUpper = "[X]";
   const std::string_view text = item.text;
   const std::string_view mark = text.substr(0, 3);
-  if ((mark == kUnchecked || mark == kChecked || mark == kCheckedUpper) &&
-      (text.size() == 3 || text[3] == ' ')) {
+  if ((mark == kUnchecked || mark == kChecked || mark == kCheckedUpper) && (text.size() == 3 || text[3] == ' ')) {
     item.check = mark == kUnchecked ? TItem::TCheck::Unchecked : TItem::TCheck::Checked;
     item.text = std::string(TrimLeft(text.substr(3)));
   }
@@ -215,13 +214,12 @@ void TMarkdownImporter::Read() {
     if (!topics[i]) make(i);
 
   // The paragraphs before the first topic belong to the whole map.
-  TMindMapNode* theme = root                         ? root
+  TMindMapNode* theme = root                        ? root
                         : outline.centralTheme >= 0 ? topics[static_cast<std::size_t>(outline.centralTheme)]
                         : !topics.empty()           ? topics.front()
                                                     : nullptr;
   if (theme && !outline.preamble.empty())
-    theme->SetNote(theme->HasNote() ? outline.preamble + "\r\r" + theme->Note() : outline.preamble,
-                   TTextFormat::Plain);
+    theme->SetNote(theme->HasNote() ? outline.preamble + "\r\r" + theme->Note() : outline.preamble, TTextFormat::Plain);
   map.EndTopicLoading();
   FinishImportedMap(map);
 }

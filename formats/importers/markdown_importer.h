@@ -28,7 +28,7 @@ class TMarkdownImporter final : public TMVMindMapReaderBase {
   };
   struct TOutline {
     std::vector<TItem> items;
-    std::string preamble;  // the paragraphs before the first topic
+    std::string preamble;   // the paragraphs before the first topic
     int centralTheme = -1;  // the only heading of the highest level, when it is also the first
   };
   // Headings nest by their level; list items under the heading before them and under each other;

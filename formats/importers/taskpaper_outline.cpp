@@ -64,8 +64,7 @@ std::vector<TPlainTextImporter::TOutlineItem> TPlainTextImporter::ParseTaskPaper
     const std::string_view trimmed = TrimAll(line);
     if (trimmed.empty()) continue;
     const int level = TabLevel(line);
-    while (!ancestors.empty() && items[static_cast<std::size_t>(ancestors.back())].level >= level)
-      ancestors.pop_back();
+    while (!ancestors.empty() && items[static_cast<std::size_t>(ancestors.back())].level >= level) ancestors.pop_back();
     const bool task = trimmed == "-" || trimmed.starts_with("- ");
     const bool project = !task && IsProjectLine(trimmed);
     if (!task && !project && !ancestors.empty()) {
