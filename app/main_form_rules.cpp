@@ -15,8 +15,9 @@ QString Extension(const QString& path) { return QFileInfo(path).suffix().toLower
 QString ChooseDroppedFile(const QStringList& paths) {
   for (const QString& path : paths)
     if (Extension(path) == QLatin1String("mvnx")) return path;
-  static const QStringList readable = {QStringLiteral("mvnx"), QStringLiteral("txt"), QStringLiteral("opml"),
-                                       QStringLiteral("mm"), QStringLiteral("itmz")};
+  static const QStringList readable = {QStringLiteral("mvnx"), QStringLiteral("txt"),      QStringLiteral("opml"),
+                                       QStringLiteral("mm"),   QStringLiteral("itmz"),     QStringLiteral("otl"),
+                                       QStringLiteral("taskpaper"), QStringLiteral("md"),      QStringLiteral("markdown")};
   for (const QString& path : paths)
     if (readable.contains(Extension(path))) return path;
   return {};

@@ -7,7 +7,8 @@
 namespace mv {
 
 // The first dropped file with the extension ".mvnx"; without one, the first whose extension names
-// a kind the viewer reads (".mvnx", ".txt", ".opml", ".mm", ".itmz"); else empty. Case-insensitive.
+// a kind the viewer reads (".mvnx", ".txt", ".opml", ".mm", ".itmz", ".otl",
+// ".taskpaper", ".md", ".markdown"); else empty. Case-insensitive.
 QString ChooseDroppedFile(const QStringList& paths);
 
 // The command line opens only its first parameter, only when that file exists and its extension

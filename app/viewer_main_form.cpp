@@ -66,8 +66,9 @@ QString Tr(const char* key, const char* defaultText) {
 
 QString OpenDialogFilter() {
   return QStringLiteral(
-      "All Mind Map Files (*.mvnx *.mm *.opml *.txt);;Mapvane Mind Maps (*.mvnx);;Freemind files (*.mm);;"
-      "Opml files (*.opml);;Text outlines (*.txt)");
+      "All Mind Map Files (*.mvnx *.mm *.opml *.txt *.otl *.taskpaper *.md *.markdown);;Mapvane Mind Maps (*.mvnx);;"
+      "Freemind files (*.mm);;Opml files (*.opml);;Text outlines (*.txt *.otl);;TaskPaper lists (*.taskpaper);;"
+      "Markdown outlines (*.md *.markdown)");
 }
 
 QString PhaseText(TLoadPhase phase) {

@@ -10,7 +10,7 @@
 #include "fuzz/map_checks.h"
 
 #ifndef MV_FUZZ_FORMAT
-#error "MV_FUZZ_FORMAT names the import format (ffOpml, ffFreeMind or ffText)"
+#error "MV_FUZZ_FORMAT names the import format (ffOpml, ffFreeMind, ffText, ffTaskPaper or ffMarkdown)"
 #endif
 
 namespace {

@@ -43,6 +43,8 @@ struct TDocumentInfo {
   std::string GuidRead;
   // The GUID written back: the source name, or the GUID read when there is none.
   std::string Identity;
+  // What an import could not carry over into the map, one message per kind, for the user.
+  std::vector<std::string> ImportNotes;
   void Reset() { *this = TDocumentInfo(); }
 };
 

@@ -12,6 +12,8 @@ packages=(
   # engine libraries
   libglib2.0-dev libcairo2-dev libpango1.0-dev libzip-dev zlib1g-dev libpng-dev
   nlohmann-json3-dev
+  # Markdown outlines are parsed as CommonMark by the reference parser
+  libcmark-dev
   # the desktop application (Qt 6 Widgets; Qt Test is part of qt6-base-dev)
   qt6-base-dev
   # desktop integration (resources/linux/): the tests check the desktop entry with

@@ -121,6 +121,11 @@ TXMLToken TXMLParser::Next() {
   if (p >= n) return SetToken(TXMLToken::xtEnd, n, n);
 
   const char c = s[p];
+  if (c == '<' && m_keepBlankRuns && p > textStart) {
+    SetToken(TXMLToken::xtText, textStart, p);
+    DecodeText(m_raw);
+    return m_token;
+  }
   if (c == '<') {
     const char c1 = p + 1 < n ? s[p + 1] : '\0';
     if (c1 == '!') {

@@ -54,6 +54,9 @@ class TXMLParser {
   // When off, text tokens are recognised but not decoded nor stored (TokenText stays empty).
   bool KeepText() const { return m_keepText; }
   void SetKeepText(bool keep) { m_keepText = keep; }
+  // When on, a run of blanks between two tags is a text token too (off: it is skipped).
+  bool KeepBlankRuns() const { return m_keepBlankRuns; }
+  void SetKeepBlankRuns(bool keep) { m_keepBlankRuns = keep; }
 
   // Byte offsets into the text: where the parser stands, and where the current token starts.
   std::size_t Position() const { return m_pos; }
@@ -95,6 +98,7 @@ class TXMLParser {
   std::string_view m_raw;
   std::string_view m_tokenText;
   bool m_keepText = true;
+  bool m_keepBlankRuns = false;
   bool m_textInSource = true;
   std::string m_decoded;
   std::vector<TRawAttribute> m_scratch;

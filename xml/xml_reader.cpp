@@ -51,6 +51,7 @@ void TXMLReader::Parse(std::string_view stored) {
   TXMLDocument& doc = m_document;
   detail::TXMLArena& arena = *doc.arena;
   TXMLParser parser(stored);
+  parser.SetKeepBlankRuns(m_keepBlanks);
   std::vector<TXMLParser::TRawAttribute> attributes;
   // Children of open elements are collected here and stored in exact-size arrays when their
   // element closes; `starts` holds where each open element's children begin.
@@ -146,8 +147,10 @@ void TXMLReader::Parse(std::string_view stored) {
         }
         case TXMLToken::xtText:
         case TXMLToken::xtCData: {
+          // Blanks kept are blanks inside elements: those around the root element are layout.
+          if (m_keepBlanks && current == &doc && TrimXMLText(parser.TokenText()).empty()) break;
           TXMLElement* node = newNode(TXMLNodeKind::xnText);
-          node->m_text = storeText(TrimXMLText(parser.TokenText()));
+          node->m_text = storeText(m_keepBlanks ? parser.TokenText() : TrimXMLText(parser.TokenText()));
           append(node);
           break;
         }

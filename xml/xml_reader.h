@@ -15,6 +15,10 @@ class TXMLReader {
   // When on, comments become xnComment nodes; off by default (comments are dropped).
   bool KeepComments() const { return m_keepComments; }
   void SetKeepComments(bool keep) { m_keepComments = keep; }
+  // When on, texts inside elements keep their blanks as they stand: text nodes are not trimmed and
+  // blanks between two tags become text nodes (what HTML that is shown needs); off by default.
+  bool KeepBlanks() const { return m_keepBlanks; }
+  void SetKeepBlanks(bool keep) { m_keepBlanks = keep; }
 
   // Clears the document and parses `text` into it. The document keeps its own copy of the text
   // (the rvalue form takes it over without copying). Raises EOWXMLException.
@@ -31,6 +35,7 @@ class TXMLReader {
 
   TXMLDocument& m_document;
   bool m_keepComments = false;
+  bool m_keepBlanks = false;
 };
 
 }  // namespace mv

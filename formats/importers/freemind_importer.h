@@ -1,5 +1,6 @@
 #pragma once
-// FreeMind maps: node elements become topics; rich content replaces texts and notes.
+// FreeMind and Freeplane maps: node elements become topics with their rich texts, notes, icons,
+// colors, clouds, folding and arrow links.
 #include <string>
 #include <string_view>
 
@@ -9,11 +10,12 @@ namespace mv {
 
 class TFreeMindImporter final : public THierarchicalImporter {
  public:
-  using THierarchicalImporter::THierarchicalImporter;
+  // Rich texts are HTML: their blanks are kept for HtmlBodyLines.
+  TFreeMindImporter(TMindMap& map, std::string_view text) : THierarchicalImporter(map, text, /*keepBlanks=*/true) {}
 
-  // The value a richcontent element gives: `current` as lines, then one line per text node
-  // below html/body (entity-decoded once more, its lines trimmed and joined by blanks); all
-  // joined by CR LF and trimmed. Without html/body, `current` unchanged.
+  // The value a richcontent element gives: `current` as lines, then the lines of the HTML below
+  // html/body (HtmlBodyLines); all joined by CR LF and trimmed. Without html/body, `current`
+  // unchanged.
   static std::string RichContentValue(const TXMLElement& richContent, std::string_view current);
 
  protected:

@@ -1,7 +1,7 @@
 #include "formats/importers/hierarchical_importer.h"
 
 #include "xml/xml_element.h"
-#include "xml/xml_filer.h"
+#include "xml/xml_reader.h"
 #include "model/layout_options.h"
 #include "model/map_services.h"
 #include "model/mind_map.h"
@@ -24,9 +24,11 @@ void FinishImportedMap(TMindMap& map) {
   for (TMindMapNode* theme : map.CentralThemes()) theme->SetLayoutOptions(DefaultLayoutOptions(lmFree));
 }
 
-THierarchicalImporter::THierarchicalImporter(TMindMap& map, std::string_view text)
+THierarchicalImporter::THierarchicalImporter(TMindMap& map, std::string_view text, bool keepBlanks)
     : TMVMindMapReaderBase(map), m_document(std::make_unique<TXMLDocument>()) {
-  TXMLFiler::LoadFromText(text, *m_document);
+  TXMLReader reader(*m_document);
+  reader.SetKeepBlanks(keepBlanks);
+  reader.Read(text);
 }
 
 THierarchicalImporter::~THierarchicalImporter() = default;

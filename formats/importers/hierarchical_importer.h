@@ -20,13 +20,17 @@ void FinishImportedMap(TMindMap& map);
 // (EOWXMLException) surface there.
 class THierarchicalImporter : public TMVMindMapReaderBase {
  public:
-  THierarchicalImporter(TMindMap& map, std::string_view text);
+  THierarchicalImporter(TMindMap& map, std::string_view text) : THierarchicalImporter(map, text, false) {}
   ~THierarchicalImporter() override;
 
   // ReadDocument, then the end of topic loading and FinishImportedMap.
   void Read() override;
 
  protected:
+  // With keepBlanks, texts keep their blanks as they stand (TXMLReader::SetKeepBlanks), for
+  // formats that carry HTML.
+  THierarchicalImporter(TMindMap& map, std::string_view text, bool keepBlanks);
+
   virtual void ReadDocument(const TXMLDocument& document) = 0;
   // A new topic in the loading state at the start position, appended to the parent's children
   // (a central theme without parent). Texts of imports are plain.

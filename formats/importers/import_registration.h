@@ -5,8 +5,9 @@ namespace mv {
 
 class TFilerFactory;
 
-// Readers for ".opml", ".mm" and ".txt", the writer for ".txt" and the reader of legacy
-// diagrams. Registering twice changes nothing.
+// Readers for ".opml", ".mm", ".txt", ".otl" (as ".txt"), ".taskpaper", ".md" and ".markdown", the
+// writer for ".txt"
+// and the reader of legacy diagrams. Registering twice changes nothing.
 void RegisterImportFilers(TFilerFactory& factory);
 
 }  // namespace mv

@@ -7,18 +7,8 @@
 
 namespace mv {
 
-namespace {
-
-int TabLevel(std::string_view line) {
-  int level = 0;
-  while (static_cast<std::size_t>(level) < line.size() && line[static_cast<std::size_t>(level)] == '\t') ++level;
-  return level;
-}
-
-}  // namespace
-
-TPlainTextImporter::TPlainTextImporter(TMindMap& map, std::string_view text)
-    : TMVMindMapReaderBase(map), m_text(text), m_lines(SplitLines(m_text)) {}
+TPlainTextImporter::TPlainTextImporter(TMindMap& map, std::string_view text, TOutlineDialect dialect)
+    : TMVMindMapReaderBase(map), m_dialect(dialect), m_text(text), m_lines(SplitLines(m_text)) {}
 
 std::vector<TPlainTextImporter::TOutlineItem> TPlainTextImporter::ParseOutline(
     const std::vector<std::string_view>& lines) {
@@ -68,7 +58,8 @@ std::vector<TPlainTextImporter::TOutlineItem> TPlainTextImporter::ParseOutline(
 }
 
 void TPlainTextImporter::Read() {
-  const std::vector<TOutlineItem> items = ParseOutline(m_lines);
+  const std::vector<TOutlineItem> items =
+      m_dialect == TOutlineDialect::TaskPaper ? ParseTaskPaper(m_lines) : ParseOutline(m_lines);
   bool anyParent = false;
   for (const auto& item : items) anyParent = anyParent || item.parent >= 0;
 
@@ -85,6 +76,10 @@ void TPlainTextImporter::Read() {
     TMindMapNode& topic = map.CreateTopic(parent, /*loading=*/true);
     topic.SetText(item.text, TTextFormat::Plain);
     if (item.hasNote) topic.SetNote(item.note, TTextFormat::Plain);
+    if (item.check != TOutlineItem::TCheck::None) {
+      topic.SetCheckboxMode(cbmCheckbox);
+      topic.SetChecked(item.check == TOutlineItem::TCheck::Checked);
+    }
     topics.push_back(&topic);
   }
   map.EndTopicLoading();

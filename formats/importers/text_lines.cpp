@@ -36,6 +36,12 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+int TabLevel(std::string_view line) {
+  int level = 0;
+  while (static_cast<std::size_t>(level) < line.size() && line[static_cast<std::size_t>(level)] == '\t') ++level;
+  return level;
+}
+
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator) {
   std::size_t size = 0;
   for (const auto& l : lines) size += l.size() + separator.size();

@@ -20,6 +20,9 @@ std::string_view TrimRight(std::string_view text);
 // line, and an empty text has no lines. The views point into `text`.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// The number of tab characters at the start of the line (an outline line's level).
+int TabLevel(std::string_view line);
+
 // The lines joined with `separator` between them.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator);
 

@@ -17,8 +17,9 @@ namespace mv {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kExtensions = {".mvnx", ".mvnx", ".pdf", ".png",  ".svg", ".html",
-                                                          ".txt",  ".opml", ".mm",  ".itmz", ""};
+constexpr std::array<std::string_view, 15> kExtensions = {".mvnx", ".mvnx", ".pdf",       ".png", ".svg",
+                                                          ".html", ".txt",  ".opml",      ".mm",  ".itmz",
+                                                          "",      ".otl",  ".taskpaper", ".md",  ".markdown"};
 
 // The end step of reading, inside the reading bracket: runs whether Read succeeded or not. The
 // sheet gives every topic its level and role before loading ends, so the wrap widths applied

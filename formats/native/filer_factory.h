@@ -24,14 +24,18 @@ enum TFileFormat : int {
   ffFreeMind = 8,
   ffItmz = 9,
   ffNone = 10,  // no extension
+  ffOutliner = 11,  // ".otl": tab-indented outlines of text editors' outliners, read as ".txt"
+  ffTaskPaper = 12,  // ".taskpaper": tab-indented projects, tasks and notes
+  ffMarkdown = 13,     // ".md": headings and lists
+  ffMarkdownAlt = 14,  // ".markdown"
   kNoFileFormat = -1,
 };
 
 // ".mvnx", ".mvnx", ".pdf", ".png", ".svg", ".html", ".txt", ".opml", ".mm", ".itmz", "" (format 10),
-// "" for anything else.
+// ".otl", ".taskpaper", ".md", ".markdown"; "" for anything else.
 std::string_view FormatExtension(int format);
-// The first of the formats 0 to 9 whose extension equals the file's (without regard to case);
-// kNoFileFormat when none does.
+// The first format whose extension equals the file's (without regard to case); kNoFileFormat when
+// none does (also for a file without extension).
 int FormatOfFileName(std::string_view fileName);
 
 // True when the first element of the text is named "orbwrightdiagrams" (any case): a legacy

@@ -141,6 +141,7 @@ void TViewerMindMapStorage::Load() {
   m_content.clear();
   m_pictures.clear();
   m_decodedAs.clear();
+  m_importNotes.clear();
   m_isArchive = false;
   m_asNativeXml = false;
   m_images->ClearImages();
@@ -152,6 +153,10 @@ void TViewerMindMapStorage::Load() {
     case ffText:
     case ffOpml:
     case ffFreeMind:
+    case ffOutliner:
+    case ffTaskPaper:
+    case ffMarkdown:
+    case ffMarkdownAlt:
       LoadImport();
       break;
     default:
@@ -164,6 +169,7 @@ void TViewerMindMapStorage::LoadAsNativeXml() {
   m_format = ffNative;
   m_pictures.clear();
   m_decodedAs.clear();
+  m_importNotes.clear();
   m_isArchive = false;
   m_asNativeXml = true;
   m_images->ClearImages();
@@ -272,9 +278,9 @@ void TViewerMindMapStorage::LoadArchive() {
 }
 
 void TViewerMindMapStorage::LoadImport() {
-  const TImportTextFormat kind = m_format == ffText   ? TImportTextFormat::PlainText
-                                 : m_format == ffOpml ? TImportTextFormat::Opml
-                                                      : TImportTextFormat::FreeMind;
+  const TImportTextFormat kind = m_format == ffOpml       ? TImportTextFormat::Opml
+                                 : m_format == ffFreeMind ? TImportTextFormat::FreeMind
+                                                          : TImportTextFormat::PlainText;
   std::error_code ec;
   const auto size = std::filesystem::file_size(GetPath(), ec);
   if (!ec && size > kMaxDocumentXmlSize)
@@ -295,6 +301,7 @@ void TViewerMindMapStorage::LoadImport() {
   map.SuspendLayout();
   map.LoadFromText(text.text, {}, /*raiseErrors=*/false, m_format);
   if (!map.Loaded()) throw EOWToolsException("Unable to import file " + GetPath().filename().string());
+  m_importNotes = map.DocumentInfo().ImportNotes;
   m_content = SaveToText(map, ffNative);
 }
 

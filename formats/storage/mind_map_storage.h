@@ -112,6 +112,8 @@ class TViewerMindMapStorage final : public TMindMapStorage {
   const std::vector<TArchivePicture>& Pictures() const { return m_pictures; }
   // For an import decoded in its declared encoding (see DecodeImportFile): that encoding.
   const std::string& DecodedAs() const { return m_decodedAs; }
+  // For an import: what it could not carry over into the map, one message per kind, for the user.
+  const std::vector<std::string>& ImportNotes() const { return m_importNotes; }
 
   // The full-size picture of the archive entry images/<name>.png (name in any case). Raises
   // EOWToolsException saying why there is none: no name ("Cannot open ImageHash"), the file is
@@ -131,6 +133,7 @@ class TViewerMindMapStorage final : public TMindMapStorage {
   std::string m_content;
   std::vector<TArchivePicture> m_pictures;
   std::string m_decodedAs;
+  std::vector<std::string> m_importNotes;
 };
 
 // Where storages come from. The viewer has one provider, for local files.

@@ -139,6 +139,9 @@ TEST(MainFormRules, DroppedAndCommandLineFiles) {
       {{"a.txt", "b.mvnx", "c.mvnx"}, "b.mvnx"},  // a native document wins over earlier imports
       {{"a.OPML", "b.txt"}, "a.OPML"},
       {{"a.itmz"}, "a.itmz"},
+      {{"a.png", "b.OTL"}, "b.OTL"},
+      {{"a.md5", "b.taskpaper"}, "b.taskpaper"},
+      {{"a.doc", "b.MD", "c.markdown"}, "b.MD"},
       {{"a.png", "b.docx", "mvnx"}, ""},
       {{}, ""},
   };

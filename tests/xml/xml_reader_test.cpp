@@ -121,6 +121,29 @@ TEST(XMLReader, CommentsAreDroppedUnlessAsked) {
   EXPECT_EQ(doc.RootElement()->Children(0)->Text(), "<!-- in -->");
 }
 
+TEST(XMLReader, BlanksAreKeptOnlyWhenAsked) {
+  struct TCase {
+    bool keep;
+    const char* texts;  // the texts of the root's children, "|" between them; "<>" for elements
+  };
+  const TCase cases[] = {{false, "one|<>|<>|&"}, {true, " one |<>| |<>| & "}};
+  const char* text = "\n<p> one <b>two</b> <i>x</i> &amp; </p>\n";
+  for (const auto& c : cases) {
+    TXMLDocument doc;
+    TXMLReader reader(doc);
+    reader.SetKeepBlanks(c.keep);
+    reader.Read(text);
+    EXPECT_EQ(doc.ChildCount(), 1) << c.keep;  // blanks around the root are never text
+    std::string texts;
+    for (const TXMLElement* child : doc.RootElement()->ChildNodes()) {
+      if (!texts.empty()) texts += '|';
+      texts += child->Kind() == TXMLNodeKind::xnElement ? std::string("<>") : std::string(child->Text());
+    }
+    EXPECT_EQ(texts, c.texts) << c.keep;
+    EXPECT_EQ(doc.RootElement()->Children(1)->Children(0)->Text(), "two") << c.keep;
+  }
+}
+
 TEST(XMLReader, EndTagsMatchWithoutRegardToCase) {
   TXMLDocument doc;
   TXMLFiler::LoadFromText("<Topic><Text>x</TEXT></topic>", doc);

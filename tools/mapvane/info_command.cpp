@@ -23,7 +23,13 @@ std::string KindOf(const TViewerMindMapStorage& storage) {
     case ffNativeAlt:
       return storage.IsArchive() ? "native archive" : "native XML";
     case ffText:
+    case ffOutliner:
       return "indented text outline (imported)";
+    case ffTaskPaper:
+      return "TaskPaper list (imported)";
+    case ffMarkdown:
+    case ffMarkdownAlt:
+      return "Markdown outline (imported)";
     case ffOpml:
       return "OPML (imported)";
     case ffFreeMind:
@@ -62,6 +68,7 @@ int RunInfo(int argc, char** argv) {
     std::cout << "File: " << path << "\n";
     std::cout << "Kind: " << KindOf(*storage) << "\n";
     if (!storage->DecodedAs().empty()) std::cout << "Encoding: " << storage->DecodedAs() << " (as declared)\n";
+    for (const std::string& note : storage->ImportNotes()) std::cout << "Import: " << note << "\n";
     std::cout << "Title: " << map.TitleOneLine() << "\n";
     std::cout << "Topics: " << map.TopicCount() << "\n";
     std::cout << "Central themes: " << map.CentralThemes().size() << "\n";

@@ -34,7 +34,7 @@
 <node ID="ID_3" TEXT="Booking site" LINK="https://example.org/book"/>
 </node>
 <node ID="ID_4" TEXT="Budget">
-<richcontent TYPE="DETAILS"><html><body><p>not a note</p></body></html></richcontent>
+<richcontent TYPE="DETAILS"><html><body><p>shown details</p></body></html></richcontent>
 <richcontent TYPE="NOTE"><p>no html element</p></richcontent>
 <attribute NAME="cost" VALUE="high"/>
 </node>

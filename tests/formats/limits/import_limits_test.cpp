@@ -55,6 +55,13 @@ const TFormat kFormats[] = {
      }},
     {".txt", [](std::string_view text) { return std::string(text); },
      [](std::size_t depth) { return "root\r\n" + std::string(depth, '\t') + "deep\r\n"; }},
+    // A line that is neither task nor project starts a TaskPaper list as a topic; below it, lines
+    // however deep are its note.
+    {".taskpaper", [](std::string_view text) { return std::string(text); },
+     [](std::size_t depth) { return "root\r\n" + std::string(depth, '\t') + "deep\r\n"; }},
+    // Quotes nest without end in CommonMark; whatever they hold is the note of the topic before.
+    {".md", [](std::string_view text) { return "# " + std::string(text); },
+     [](std::size_t depth) { return "# root\n" + std::string(depth, '>') + " deep\n"; }},
     {".mvnx",
      [](std::string_view text) {
        return LegacyDocument("<mindmapsymbol ShapeID=\"1\" _parent=\"-1\" Name=\"" + std::string(text) + "\"/>");
@@ -116,6 +123,9 @@ TEST_F(ImportLimits, AMillionNestedElementsOrIndentLevels) {
     const TMindMapNode& root = *map.CentralThemes().front();
     EXPECT_EQ(root.Text(), "root");
     if (std::string_view(f.extension) == ".mm") {
+      EXPECT_EQ(root.Note(), "deep");
+    }
+    if (std::string_view(f.extension) == ".taskpaper" || std::string_view(f.extension) == ".md") {
       EXPECT_EQ(root.Note(), "deep");
     }
     if (std::string_view(f.extension) == ".txt") {

@@ -27,6 +27,11 @@ TEST(FileFormats, ByExtensionWithoutRegardToCase) {
       {"outline.opml", ffOpml},
       {"mind.mm", ffFreeMind},
       {"x.itmz", ffItmz},
+      {"plan.otl", ffOutliner},
+      {"todo.TaskPaper", ffTaskPaper},
+      {"todo.taskpaper.txt", ffText},
+      {"README.md", ffMarkdown},
+      {"notes.Markdown", ffMarkdownAlt},
       {"noext", kNoFileFormat},
       {"dir.mm/noext", kNoFileFormat},
       {"a.xml", kNoFileFormat},
@@ -36,6 +41,8 @@ TEST(FileFormats, ByExtensionWithoutRegardToCase) {
   for (const auto& c : cases) EXPECT_EQ(FormatOfFileName(c.name), c.format) << c.name;
   EXPECT_EQ(FormatExtension(ffNativeAlt), ".mvnx");
   EXPECT_EQ(FormatExtension(ffNone), "");
+  EXPECT_EQ(FormatExtension(ffOutliner), ".otl");
+  EXPECT_EQ(FormatExtension(ffTaskPaper), ".taskpaper");
   EXPECT_EQ(FormatExtension(42), "");
 }
 

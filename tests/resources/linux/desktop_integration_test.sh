@@ -36,6 +36,8 @@ update_mime() {  # quiet unless it fails (it notes that the folder is not one de
 check "update-mime-database reads our types" update_mime
 printf '#import <Foundation/Foundation.h>\n@implementation Thing\n@end\n' >"$scratch/thing.mm"
 printf '<map>\n<node TEXT="Plans"/>\n</map>\n' >"$scratch/bare.mm"
+printf 'Plans\n\tpaint\n' >"$scratch/plans.otl"
+printf 'Home:\n\t- paint @done\n' >"$scratch/home.taskpaper"
 type_of() {
   XDG_DATA_HOME="$scratch" XDG_DATA_DIRS="$scratch" gio info -a standard::content-type "$1" |
     sed -n 's/^ *standard::content-type: //p'
@@ -49,6 +51,8 @@ $src/tests/data/corpus/mm/freemind-1.0.1-doc-2013.mm application/x-freemind
 $src/tests/data/corpus/mm/freeplane-1.9-functions-demo.mm application/x-freemind
 $scratch/bare.mm application/x-freemind
 $scratch/thing.mm text/x-objc++src
+$scratch/plans.otl text/x-otl
+$scratch/home.taskpaper text/x-taskpaper
 $src/tests/data/corpus/opml/opml2-example-states-iso8859-1.opml text/x-opml+xml
 LIST
 # Every type the entry and the thumbnailer name is one the database knows.
