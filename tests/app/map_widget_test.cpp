@@ -52,7 +52,7 @@ TEST_F(MapWidget, OpensTheShowcaseAndPaintsIt) {
 TEST_F(MapWidget, AFileThatCannotBeOpenedLeavesTheViewEmptyWithAMessage) {
   const QString files[] = {
       QStringLiteral(MV_SOURCE_DIR "/tests/data/no such map.mvnx"),
-      QStringLiteral(MV_SOURCE_DIR "/README.md"),  // not a kind of file the viewer opens
+      QStringLiteral(MV_SOURCE_DIR "/scripts/test.sh"),  // not a kind of file the viewer opens
   };
   for (const QString& file : files) {
     SCOPED_TRACE(file.toStdString());
