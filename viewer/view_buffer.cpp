@@ -13,6 +13,7 @@
 #include "layout/topic_measurement.h"
 #include "model/mind_map.h"
 #include "model/mind_map_node.h"
+#include "draw/cairo_objects.h"
 #include "draw/pango_objects.h"
 #include "painter/background_painting.h"
 #include "painter/paint_extent.h"
@@ -29,10 +30,6 @@ namespace {
 // Margin (map units) around what a paint must draw, so that strokes reaching over an element's
 // bounds are drawn too.
 constexpr double kPaintMargin = 10;
-
-void SetColor(cairo_t* cr, TColor c) {
-  cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
-}
 
 // Moves the picture of an image surface by (dx, dy) pixels; what moves out is lost, what is
 // uncovered keeps old pixels (the caller paints it).
@@ -221,7 +218,7 @@ void TMindMapViewer::PaintSelectionMarks(cairo_t* cr) const {
   const auto& selection = m_document->Selection();
   cairo_save(cr);
   cairo_set_line_width(cr, 2 * pixel);
-  SetColor(cr, 0xD77800);  // blue (r + 256 g + 65536 b)
+  SetSourceColor(cr, 0xD77800);  // blue (r + 256 g + 65536 b)
   for (const TMindMapElement* e : selection) {
     if (e->ElementKind() != TElementKind::Topic || !e->IsVisible()) continue;
     const TFloatRect b = e->GetBounds();
@@ -238,7 +235,7 @@ void TMindMapViewer::PaintSelectionMarks(cairo_t* cr) const {
 }
 
 void TMindMapViewer::PaintEmpty(cairo_t* cr) {
-  SetColor(cr, 0x808080);  // clGray
+  SetSourceColor(cr, 0x808080);  // clGray
   cairo_paint(cr);
   const std::string text = Translate("editor_no_mindmap_selected", "No Mind Map selected");
   const int top = static_cast<int>(RoundHalfEven(8 * m_dpiFactor));
@@ -265,7 +262,7 @@ void TMindMapViewer::PresentBuffer(cairo_t* target) {
   cairo_save(target);
   cairo_set_source_surface(target, m_buffer.get(), 0, 0);
   cairo_paint(target);
-  SetColor(target, FrameColor);
+  SetSourceColor(target, FrameColor);
   cairo_set_line_width(target, 1);
   cairo_rectangle(target, 0.5, 0.5, ClientWidth() - 1, ClientHeight() - 1);
   cairo_stroke(target);
